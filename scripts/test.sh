@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test: the normal build, the
+# sanitizer build (address + undefined), the benchmarks once, and each fuzz target
+# for a bounded time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$root/scripts/deps.sh"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+echo "== normal build"
+cmake -S "$root" -B "$root/build/normal" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build/normal" -j "$jobs"
+ctest --test-dir "$root/build/normal" -j "$jobs" --output-on-failure --timeout 600
+
+echo "== sanitizer build"
+cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_SANITIZE=ON -DTESSARINE_BENCH=OFF
+cmake --build "$root/build/sanitize" -j "$jobs"
+ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure --timeout 900
+
+if [[ -x "$root/build/normal/bench/tessarine_bench" ]]; then
+  echo "== benchmarks (one short pass)"
+  (cd "$root/build/normal" && ./bench/tessarine_bench --benchmark_min_time=0.01)
+fi
+
+echo "== fuzz targets"
+cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTESSARINE_FUZZ=ON -DTESSARINE_FRONTEND=OFF -DTESSARINE_BENCH=OFF
+cmake --build "$root/build/fuzz" -j "$jobs"
+fuzz_seconds=${FUZZ_SECONDS:-30}
+shopt -s nullglob
+for target in "$root"/build/fuzz/fuzz/fuzz_*; do
+  [[ -x "$target" ]] || continue
+  name=$(basename "$target")
+  corpus="$root/fuzz/corpus/${name#fuzz_}"
+  work=$(mktemp -d)
+  [[ -d "$corpus" ]] && cp -r "$corpus/." "$work/"
+  echo "-- $name for ${fuzz_seconds}s"
+  (cd "$root/build/fuzz" && "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work") 2>&1 | tail -n 40
+  rm -rf "$work"
+done
+echo "all tests passed"
