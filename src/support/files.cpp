@@ -39,6 +39,7 @@ bool is_printable_ascii(int byte) {
 int join_path(char *buffer, std::size_t size, const char *directory, const char *file_name) {
     if (size == 0) return -1;
     buffer[0] = '\0';
+    if (!directory) directory = "";
     bool name_alone = directory[0] == '\0' || file_name[0] == '~' || file_name[0] == '/';
     std::size_t directory_length = name_alone ? 0 : std::strlen(directory);
     std::size_t name_length = std::strlen(file_name);

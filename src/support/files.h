@@ -19,9 +19,9 @@ extern char *edit_dir;
 // --- Paths ----------------------------------------------------------------------------
 
 // Writes directory + '/' + file_name into buffer. The file name alone is taken when it begins
-// with '~' or '/', or when the directory is empty. Returns 0; when the result does not fit in
-// size bytes (or passes max_path_length) the buffer is emptied and -1 is returned, so that
-// a cut path can never name another file.
+// with '~' or '/', or when the directory is empty or null. Returns 0; when the result does not
+// fit in size bytes (or passes max_path_length) the buffer is emptied and -1 is returned, so
+// that a cut path can never name another file.
 int join_path(char *buffer, std::size_t size, const char *directory, const char *file_name);
 // Whether a file name taken from player, pref or savefile text may be joined to a directory:
 // not empty, no '/', not "." or "..", not beginning with '~'. Callers refuse other names.

@@ -57,7 +57,9 @@ constexpr std::uint32_t below_range = 1u << 28;
 
 // One step of the additive generator: the next word is increased by the current one.
 std::uint32_t additive_step() {
-    std::uint16_t i = random_index;
+    // An index past 62 (never saved by the game) is taken modulo the state size rather than
+    // read outside it.
+    std::uint16_t i = static_cast<std::uint16_t>(random_index % random_state_words);
     std::uint16_t j = (i >= random_state_words - 1) ? 0 : static_cast<std::uint16_t>(i + 1);
     random_state[j] += random_state[i];
     random_index = j;

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "support/format.h"
 #include "support/memory.h"
+#include "testing/support_hooks.h"
 
 namespace {
 
@@ -123,8 +125,10 @@ TEST(Format, StringArgumentsAreCutTo1023Bytes) {
 }
 
 TEST(Format, ZeroSizeIsFatal) {
+    report_capture capture;
     char buffer[4];
-    EXPECT_EXIT(format_bounded(buffer, 0, "x"), ::testing::ExitedWithCode(1), "vstrnfmt");
+    EXPECT_THROW(format_bounded(buffer, 0, "x"), reported_quit);
+    EXPECT_EQ(capture.last_quit, "vstrnfmt()が空のバッファで呼び出されました！");
 }
 
 TEST(Format, AppendFormattedRunsAnOffset) {
@@ -189,6 +193,25 @@ TEST_F(StaticFormat, ResultsAtTheBoundaries) {
         EXPECT_EQ(std::string(text), a + b + rest + c.tail) << c.length << c.tail;
         EXPECT_EQ(shared_format_buffer_size, c.buffer_size) << c.length << c.tail;
     }
+}
+
+int allocations = 0;
+void *counting_alloc(std::size_t size) {
+    allocations++;
+    return std::malloc(size);
+}
+
+TEST_F(StaticFormat, SteadyUseAllocatesNothing) {
+    std::string part(1000, 'z');
+    format_to_static("%s%s%s", part.c_str(), part.c_str(), part.c_str());
+    allocations = 0;
+    alloc_hook = counting_alloc;
+    for (int i = 0; i < 100; i++) {
+        format_to_static("%d: %s%s", i, part.c_str(), part.c_str());
+    }
+    alloc_hook = nullptr;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(shared_format_buffer_size, 4096u);
 }
 
 std::string last_logged;
