@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,6 +257,41 @@ TEST_F(Files, DescriptorsMoveWholeBlocks) {
         EXPECT_EQ(write_file_descriptor(bad, data.data(), 1), -1);
         EXPECT_EQ(close_file_descriptor(bad), -1);
     }
+}
+
+// A packet socket keeps the size of every write and hands out one packet per read, so it
+// shows the exact calls: 40000 bytes move as 16384, 16384 and 7232.
+TEST(Descriptors, BlocksOf16384ThenTheRest) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair), 0);
+    int send_size = 1 << 20;
+    setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &send_size, sizeof send_size);
+    std::vector<char> data(40000);
+    for (std::size_t i = 0; i < data.size(); i++) data[i] = static_cast<char>(i % 251);
+
+    ASSERT_EQ(write_file_descriptor(pair[0], data.data(), data.size()), 0);
+    std::vector<ssize_t> packets;
+    std::vector<char> received;
+    char packet[65536];
+    while (received.size() < data.size()) {
+        ssize_t got = recv(pair[1], packet, sizeof packet, 0);
+        ASSERT_GT(got, 0);
+        packets.push_back(got);
+        received.insert(received.end(), packet, packet + got);
+    }
+    EXPECT_EQ(packets, (std::vector<ssize_t>{16384, 16384, 7232}));
+
+    // Reading: a packet is read whole only by a call of its own size.
+    std::size_t offset = 0;
+    for (ssize_t size : {16384, 16384, 7232}) {
+        ASSERT_EQ(send(pair[0], data.data() + offset, static_cast<std::size_t>(size), 0), size);
+        offset += static_cast<std::size_t>(size);
+    }
+    std::vector<char> back(data.size());
+    EXPECT_EQ(read_file_descriptor(pair[1], back.data(), back.size()), 0);
+    EXPECT_EQ(back, data);
+    close(pair[0]);
+    close(pair[1]);
 }
 
 TEST_F(Files, CacheFreshnessAgainstTheEditDirectory) {
