@@ -1410,7 +1410,9 @@ Assigned build(Sheet &sheet, const std::vector<Record> &terrain, const std::vect
         std::string key = "terrain:" + std::to_string(r.index);
         // Secret doors and the walls they stand for share one picture.
         if (r.index == 48) key = "terrain:56";
-        int tile = terrain_is_shaded(r.index) ? sheet.add_shaded(key, d) : sheet.add(key, {d, false, plain, 0, {}});
+        int tile = r.index == 0                     ? 0 // unknown grids draw the black tile
+                   : terrain_is_shaded(r.index) ? sheet.add_shaded(key, d)
+                                                : sheet.add(key, {d, false, plain, 0, {}});
         a.terrain.push_back({r.index, tile});
     }
 
