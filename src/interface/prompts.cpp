@@ -49,6 +49,7 @@ int term_width() {
 // --- Messages ------------------------------------------------------------------------------
 
 void wait_for_more(int column) {
+  if (!current_term) return;
   put_term_text(column, 0, -1, 14, "-続く-");
   if (!option_on(OPTION_AUTO_MORE)) {
     for (;;) {
@@ -77,6 +78,7 @@ void print_message_of_type(const char *text, int type) {
 
   if (*interface_links.game_started && !*interface_links.is_dead) add_message(text, type);
   mark_message_window();
+  if (!current_term) return;  // before any terminal exists the message is only logged
 
   uint8_t color = 1;
   if (type >= 0 && type < MESSAGE_TYPE_COUNT && message_type_colors[type]) color = message_type_colors[type];
