@@ -1,0 +1,30 @@
+// The start-up and shutdown steps of the areas outside the data files. Each body is filled
+// in by the area that owns the arrays; until then the step has nothing to do.
+#include "data/startup_steps.h"
+
+// The dungeon area: level grid arrays, scent, flow and view tables.
+void init_level_arrays() {}
+void free_level_arrays() {}
+
+// The object area: the object list and the inventory.
+void init_object_lists() {}
+void free_inventory_slots() {}
+void free_object_list() {}
+
+// The monster area: the monster list and the monster lore.
+void init_monster_lists() {}
+void free_monster_lore() {}
+void free_monster_list() {}
+
+// The town area: stores and their stock; squelch and auto-inscription.
+void init_store_arrays() {}
+void free_store_arrays() {}
+void init_autoinscriptions() {}
+void free_autoinscriptions() {}
+
+// The options.
+void reset_options_and_window_flags() {}
+
+// Random artifacts.
+int init_random_artifact_tables() { return 0; }
+void free_random_artifact_tables() {}
