@@ -110,12 +110,17 @@ int parse_p_race_line(char *line, data_file_header *head) {
     case 'W': {
         int mb = 0, mr = 0, fb = 0, fr = 0;
         if (std::sscanf(line + 2, "%d:%d:%d:%d", &mb, &mr, &fb, &fr) != 4) return DATA_ERROR_SYNTAX;
-        std::uint8_t *male = line[0] == 'H' ? &race->male_height : &race->male_weight;
-        std::uint8_t *female = line[0] == 'H' ? &race->female_height : &race->female_weight;
-        male[0] = static_cast<std::uint8_t>(mb);
-        male[1] = static_cast<std::uint8_t>(mr);
-        female[0] = static_cast<std::uint8_t>(fb);
-        female[1] = static_cast<std::uint8_t>(fr);
+        if (line[0] == 'H') {
+            race->male_height = static_cast<std::uint8_t>(mb);
+            race->male_height_range = static_cast<std::uint8_t>(mr);
+            race->female_height = static_cast<std::uint8_t>(fb);
+            race->female_height_range = static_cast<std::uint8_t>(fr);
+        } else {
+            race->male_weight = static_cast<std::uint8_t>(mb);
+            race->male_weight_range = static_cast<std::uint8_t>(mr);
+            race->female_weight = static_cast<std::uint8_t>(fb);
+            race->female_weight_range = static_cast<std::uint8_t>(fr);
+        }
         return 0;
     }
     case 'F': {
