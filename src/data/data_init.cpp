@@ -138,7 +138,8 @@ std::uint16_t record_count_of(data_file_id id) {
     case DATA_FILE_P_RACE: return l->player_race_count;
     case DATA_FILE_P_CLASS: return l->player_class_count;
     case DATA_FILE_SHOP_OWN: return static_cast<std::uint16_t>(STORE_COUNT * l->owners_per_store);
-    case DATA_FILE_COST_ADJ: return static_cast<std::uint16_t>(l->player_race_count * l->player_race_count);
+    case DATA_FILE_COST_ADJ:
+        return static_cast<std::uint16_t>(static_cast<std::uint32_t>(l->player_race_count) * l->player_race_count);
     case DATA_FILE_FLAVOR: return l->flavor_count;
     case DATA_FILE_QUEST: return l->quest_count;
     default: return 0;
@@ -267,8 +268,10 @@ int init_other_arrays() {
     init_autoinscriptions();
     init_message_log();
     init_level_arrays();
-    init_object_lists();
-    init_monster_lists();
+    init_object_list();
+    init_monster_list();
+    init_monster_lore();
+    init_inventory_slots();
     init_store_arrays();
     reset_options_and_window_flags();
     return 0;

@@ -252,6 +252,10 @@ static int begin_owner_record(char *line, data_file_header *head, shop_own_recor
     long store = std::strtol(s, nullptr, 10);
     long number = std::strtol(t, nullptr, 10);
     if (number >= owners_per_store) return DATA_ERROR_TOO_MANY_ENTRIES;
+    // Numbers far outside the table give record numbers outside it, without overflow.
+    if (store > STORE_COUNT) store = STORE_COUNT;
+    if (store < -1) store = -1;
+    if (number < -owners_per_store) number = -owners_per_store;
     long index = store * owners_per_store + number;
     if (index <= data_record_index) return DATA_ERROR_NON_SEQUENTIAL_RECORDS;
     if (index >= head->record_count) return DATA_ERROR_TOO_MANY_ENTRIES;

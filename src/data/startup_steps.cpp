@@ -7,14 +7,16 @@ void init_level_arrays() {}
 void free_level_arrays() {}
 
 // The object area: the object list and the inventory.
-void init_object_lists() {}
-void free_inventory_slots() {}
+void init_object_list() {}
 void free_object_list() {}
+void init_inventory_slots() {}
+void free_inventory_slots() {}
 
 // The monster area: the monster list and the monster lore.
-void init_monster_lists() {}
-void free_monster_lore() {}
+void init_monster_list() {}
 void free_monster_list() {}
+void init_monster_lore() {}
+void free_monster_lore() {}
 
 // The town area: stores and their stock; squelch and auto-inscription.
 void init_store_arrays() {}

@@ -10,15 +10,18 @@ void init_level_arrays();
 // previously_seen_list.
 void free_level_arrays();
 
-// object_list (the M:O limit) and inventory_slots (36 entries).
-void init_object_lists();
-void free_inventory_slots();
+// object_list (the M:O limit).
+void init_object_list();
 void free_object_list();
-
-// monster_list (the M:M limit) and monster_lore_table (one entry per race).
-void init_monster_lists();
-void free_monster_lore();
+// monster_list (the M:M limit).
+void init_monster_list();
 void free_monster_list();
+// monster_lore_table (one entry per race).
+void init_monster_lore();
+void free_monster_lore();
+// inventory_slots (36 entries).
+void init_inventory_slots();
+void free_inventory_slots();
 
 // store_array: 9 stores, each with a stock of 24 objects, the home 240.
 void init_store_arrays();

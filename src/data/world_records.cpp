@@ -21,12 +21,15 @@ int parse_limits_line(char *line, data_file_header *head) {
     if (line[0] != 'M' || !line[2] || line[3] != ':') return DATA_ERROR_UNDEFINED_DIRECTIVE;
     const char *value = line + 4;
     if (line[2] == 'A') {
-        int a1 = 0, a2 = 0, a3 = 0;
-        if (std::sscanf(value, "%d:%d:%d", &a1, &a2, &a3) != 3) return DATA_ERROR_SYNTAX;
-        limits->artifact_count = static_cast<std::uint16_t>(a1 + a2 + a3 + 1);
-        limits->artifact_range_end[0] = static_cast<std::uint16_t>(a1);
-        limits->artifact_range_end[1] = static_cast<std::uint16_t>(a1 + a2);
-        limits->artifact_range_end[2] = static_cast<std::uint16_t>(a1 + a2 + a3);
+        long a1 = 0, a2 = 0, a3 = 0;
+        if (std::sscanf(value, "%ld:%ld:%ld", &a1, &a2, &a3) != 3) return DATA_ERROR_SYNTAX;
+        // The fields keep the low 16 bits of each sum.
+        auto u1 = static_cast<unsigned long>(a1), u2 = static_cast<unsigned long>(a2),
+             u3 = static_cast<unsigned long>(a3);
+        limits->artifact_count = static_cast<std::uint16_t>(u1 + u2 + u3 + 1);
+        limits->artifact_range_end[0] = static_cast<std::uint16_t>(u1);
+        limits->artifact_range_end[1] = static_cast<std::uint16_t>(u1 + u2);
+        limits->artifact_range_end[2] = static_cast<std::uint16_t>(u1 + u2 + u3);
         return 0;
     }
     std::uint16_t *field = nullptr;

@@ -161,3 +161,34 @@ test_limits::test_limits() {
 }
 
 test_limits::~test_limits() { game_limits = nullptr; }
+
+test_terminal::test_terminal() {
+    memory_term_init(&memory, 80, 24, 1024);
+    term_list[0] = &memory.term;
+    activate_term(&memory.term);
+}
+
+test_terminal::~test_terminal() {
+    memory_term_nuke(&memory);
+    term_list[0] = nullptr;
+    current_term = nullptr;
+}
+
+std::vector<std::string> test_terminal::row_after_each_refresh(int row, int column) const {
+    std::vector<std::string> shown;
+    std::string line(80, ' ');
+    for (const memory_term_call &call : memory.calls) {
+        if (call.kind == MEMORY_TERM_TEXT && call.row == row) {
+            line.replace(call.column, call.bytes.size(), call.bytes);
+        } else if (call.kind == MEMORY_TERM_WIPE && call.row == row) {
+            line.replace(call.column, call.count, std::string(call.count, ' '));
+        } else if (call.kind == MEMORY_TERM_EXTRA && call.action == 3) {
+            line.assign(80, ' ');
+        } else if (call.kind == MEMORY_TERM_EXTRA && call.action == 6) {
+            std::string text = line.substr(column);
+            text.erase(text.find_last_not_of(' ') + 1);
+            if (shown.empty() || shown.back() != text) shown.push_back(text);
+        }
+    }
+    return shown;
+}

@@ -13,6 +13,7 @@
 #include "data/data_file.h"
 #include "data/data_init.h"
 #include "data/world_records.h"
+#include "terminal/memory_term.h"
 
 // Text in UTF-8 converted to code page 932 (as the build converts lib/).
 std::string to_cp932(const std::string &utf8);
@@ -83,4 +84,15 @@ public:
     test_limits();
     ~test_limits();
     limits_record limits{};
+};
+
+// An 80x24 memory terminal made the main and current terminal for the life of the object.
+class test_terminal {
+public:
+    test_terminal();
+    ~test_terminal();
+    memory_term memory;
+    // What a row showed from a column on after each refresh that changed it, in order (the
+    // display replayed from the recorded hook calls, trailing blanks cut).
+    std::vector<std::string> row_after_each_refresh(int row, int column) const;
 };

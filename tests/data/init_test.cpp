@@ -17,6 +17,7 @@ namespace {
 class DataStartup : public ::testing::Test {
 protected:
     hooks_guard hooks;
+    test_terminal terminal;
     temp_library library;
     DataStartup() { library.copy_fixtures(); }
 };
@@ -69,6 +70,25 @@ TEST_F(DataStartup, NoTownObjectOrMonsterIsFatal) {
 
 TEST_F(DataStartup, StartupLoadsEverythingAndMakesTheScoreFile) {
     init_game_data();
+    EXPECT_EQ(memory_term_display_row(&terminal.memory, 2).substr(0, 10), "ようこそ。");
+    EXPECT_EQ(memory_term_display_row(&terminal.memory, 23).substr(20, 12), "[初期化終了]");
+    std::vector<std::string> progress = terminal.row_after_each_refresh(23, 20);
+    progress.erase(progress.begin());  // the row before the first step
+    const char *expected[] = {
+        "[データサイズの初期化中...]", "[データの初期化中... (地形)]", "[データの初期化中... (アイテム)]",
+        "[データの初期化中... (アーティファクト)]", "[データの初期化中... (エゴアイテム)]",
+        "[データの初期化中... (モンスター)]", "[データの初期化中... (建築物)]", "[データの初期化中... (生い立ち)]",
+        "[データの初期化中... (種族)]", "[データの初期化中... (職業)]", "[データの初期化中... (店主)]",
+        "[データの初期化中... (価格)]", "[データの初期化中... (外見)]", "[データの初期化中... (クエスト)]",
+        "[データの初期化中... (その他)]", "[データの初期化中... (アロケーション)]",
+        "[ユーザ定義ファイルの読込中...]", "[ランダムアーティファクトテーブルの初期化中...]", "[初期化終了]",
+    };
+    ASSERT_EQ(progress.size(), std::size(expected));
+    // The pref-file text is written over the previous one without erasing the row first.
+    for (std::size_t i = 0; i < progress.size(); i++)
+        EXPECT_EQ(progress[i].substr(0, std::strlen(expected[i])), expected[i]) << i;
+    EXPECT_EQ(progress[15], expected[15]);
+    EXPECT_EQ(progress[18], expected[18]);
     EXPECT_TRUE(std::filesystem::exists(library.root + "apex/scores.raw"));
     ASSERT_NE(game_limits, nullptr);
     EXPECT_NE(name_trigram_counts, nullptr);
