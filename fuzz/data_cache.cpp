@@ -3,6 +3,7 @@
 // matching seeds.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "data/data_cache.h"
 #include "data/data_init.h"
@@ -40,10 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     data_file_header head{};
     prepare_data_file_header(id, &head);
     if (load_raw_cache_image(&head, data + 1, size - 1) == 0) {
-        // Every offset the records hold must name a terminated string of its buffer.
-        volatile std::size_t total = 0;
-        if (head.name_bytes_used) total += std::strlen(head.name_buffer + head.name_bytes_used - 1);
-        if (head.text_bytes_used) total += std::strlen(head.text_buffer + head.text_bytes_used - 1);
+        // A cache that loads can be written again and gives the same image.
+        std::vector<unsigned char> image = build_raw_cache_image(&head);
+        data_file_header again{};
+        prepare_data_file_header(id, &again);
+        if (load_raw_cache_image(&again, image.data(), image.size()) != 0) __builtin_trap();
+        free_data_buffers(&again);
         free_data_buffers(&head);
     }
     return 0;

@@ -9,7 +9,7 @@
 // Include this file only after defining both macros; it undefines nothing itself.
 
 #define FLAG_BIT(n) (UINT32_C(1) << (n))
-#define FLAG_BITS(from, to) ((((to) == 31 ? UINT32_C(0xFFFFFFFF) : (FLAG_BIT((to) + 1) - 1))) & ~(FLAG_BIT(from) - 1))
+#define FLAG_BITS(from, to) ((UINT32_C(0xFFFFFFFF) >> (31 - (to))) & (UINT32_C(0xFFFFFFFF) << (from)))
 
 // Word 0: object flag word 1.
 FLAG_ROW(0, STR, FLAG_BIT(0))
