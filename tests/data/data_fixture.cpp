@@ -13,6 +13,7 @@
 
 #include "data/data_cache.h"
 #include "data/library_paths.h"
+#include "interface/message_log.h"
 #include "support/memory.h"
 
 namespace fs = std::filesystem;
@@ -191,4 +192,17 @@ std::vector<std::string> test_terminal::row_after_each_refresh(int row, int colu
         }
     }
     return shown;
+}
+
+message_capture::message_capture() { init_message_log(); }
+message_capture::~message_capture() { free_message_log(); }
+void message_capture::clear() {
+    free_message_log();
+    init_message_log();
+}
+std::vector<std::string> message_capture::last(int count) const {
+    std::vector<std::string> texts;
+    int n = message_count();
+    for (int age = (count < n ? count : n) - 1; age >= 0; age--) texts.push_back(message_text(age));
+    return texts;
 }

@@ -96,3 +96,14 @@ public:
     // display replayed from the recorded hook calls, trailing blanks cut).
     std::vector<std::string> row_after_each_refresh(int row, int column) const;
 };
+
+// Collects the top-line messages shown while it lives (through the message log, with the
+// game marked as started and -more- prompts passed over).
+class message_capture {
+public:
+    message_capture();
+    ~message_capture();
+    void clear();
+    // The last count messages, oldest first (fewer when fewer were shown).
+    std::vector<std::string> last(int count) const;
+};
