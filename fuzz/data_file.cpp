@@ -9,14 +9,25 @@
 #include "data/data_init.h"
 #include "data/monster_race.h"
 #include "data/world_records.h"
+#include "interface/keys.h"
 #include "support/memory.h"
+#include "terminal/memory_term.h"
 
 namespace {
 
 limits_record fuzz_limits;
 monster_race fuzz_races[8];
+memory_term fuzz_terminal;
+std::uint8_t fuzz_options[256];
 
 void set_up() {
+    // Unknown flag and activation names are shown on the top line of the main terminal.
+    memory_term_init(&fuzz_terminal, 80, 24, 1024);
+    fuzz_terminal.recording = false;
+    term_list[0] = &fuzz_terminal.term;
+    activate_term(&fuzz_terminal.term);
+    fuzz_options[OPTION_AUTO_MORE] = 1;
+    interface_links.option_flags = fuzz_options;
     fuzz_limits.text_capacity = 2000;
     fuzz_limits.name_capacity = 1000;
     fuzz_limits.terrain_count = 8;

@@ -13,6 +13,7 @@
 
 #include "data/data_cache.h"
 #include "data/library_paths.h"
+#include "interface/keys.h"
 #include "interface/message_log.h"
 #include "support/memory.h"
 
@@ -163,17 +164,43 @@ test_limits::test_limits() {
 
 test_limits::~test_limits() { game_limits = nullptr; }
 
-test_terminal::test_terminal() {
+test_terminal::test_terminal() : saved_main(term_list[0]), saved_current(current_term) {
     memory_term_init(&memory, 80, 24, 1024);
     term_list[0] = &memory.term;
+    current_term = nullptr;
     activate_term(&memory.term);
 }
 
 test_terminal::~test_terminal() {
+    term_list[0] = saved_main;
+    current_term = saved_current;
     memory_term_nuke(&memory);
-    term_list[0] = nullptr;
-    current_term = nullptr;
 }
+
+namespace {
+// Every data test runs with a main terminal for the top-line messages, the game marked as
+// started (so messages are logged) and -more- prompts passed over.
+class data_test_environment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        terminal = new test_terminal;
+        options[OPTION_AUTO_MORE] = 1;
+        interface_links.option_flags = options;
+        interface_links.game_started = &game_started;
+        interface_links.is_dead = &is_dead;
+    }
+    void TearDown() override {
+        delete terminal;
+        terminal = nullptr;
+    }
+    test_terminal *terminal = nullptr;
+    std::uint8_t options[256] = {};
+    std::uint8_t game_started = 1;
+    std::uint8_t is_dead = 0;
+};
+[[maybe_unused]] ::testing::Environment *const data_environment =
+    ::testing::AddGlobalTestEnvironment(new data_test_environment);
+} // namespace
 
 std::vector<std::string> test_terminal::row_after_each_refresh(int row, int column) const {
     std::vector<std::string> shown;

@@ -92,6 +92,8 @@ public:
     test_terminal();
     ~test_terminal();
     memory_term memory;
+    term_record *saved_main;
+    term_record *saved_current;
     // What a row showed from a column on after each refresh that changed it, in order (the
     // display replayed from the recorded hook calls, trailing blanks cut).
     std::vector<std::string> row_after_each_refresh(int row, int column) const;
