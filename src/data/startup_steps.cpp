@@ -2,6 +2,8 @@
 // in by the area that owns the arrays; until then the step has nothing to do.
 #include "data/startup_steps.h"
 
+#include "player/options.h"
+
 // The dungeon area: level grid arrays, scent, flow and view tables.
 void init_level_arrays() {}
 void free_level_arrays() {}
@@ -25,7 +27,7 @@ void init_autoinscriptions() {}
 void free_autoinscriptions() {}
 
 // The options.
-void reset_options_and_window_flags() {}
+void reset_options_and_window_flags() { init_options(); }
 
 // Random artifacts.
 int init_random_artifact_tables() { return 0; }

@@ -9,6 +9,7 @@
 #include "data/library_paths.h"
 #include "data/monster_race.h"
 #include "data/object_records.h"
+#include "player/options.h"
 
 void expect_every_file_loads_from_text_and_cache(const temp_library &library);
 
@@ -69,7 +70,13 @@ TEST_F(DataStartup, NoTownObjectOrMonsterIsFatal) {
 }
 
 TEST_F(DataStartup, StartupLoadsEverythingAndMakesTheScoreFile) {
+    options_record saved = *options;
+    options->option_flags[0] = !option_defaults[0];
+    options->window_flags[3] = 0xFF;
     init_game_data();
+    EXPECT_EQ(options->option_flags[0], option_defaults[0]);
+    EXPECT_EQ(options->window_flags[3], 0u);
+    *options = saved;
     EXPECT_EQ(memory_term_display_row(&terminal.memory, 2).substr(0, 10), "ようこそ。");
     EXPECT_EQ(memory_term_display_row(&terminal.memory, 23).substr(20, 12), "[初期化終了]");
     std::vector<std::string> progress = terminal.row_after_each_refresh(23, 20);
