@@ -1,0 +1,36 @@
+// Test helpers of the command tests: an 80x24 memory terminal made the main terminal, the
+// options record linked to the interface layer with every option at its default, the game
+// marked as started so that messages are logged, and a quit hook that throws.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "terminal/memory_term.h"
+
+// Thrown by the test quit hook with the quit text ("" for a normal exit).
+struct command_quit : std::runtime_error {
+  explicit command_quit(const std::string &text) : std::runtime_error(text) {}
+};
+
+class command_test : public ::testing::Test {
+protected:
+  command_test();
+  ~command_test() override;
+
+  // Types keys into the terminal's script.
+  void type(const std::string &keys);
+  // The last count logged messages, oldest first.
+  std::vector<std::string> messages(int count = 1) const;
+  // The text shown on a screen row after a refresh (trailing blanks cut).
+  std::string screen_row(int row);
+
+  memory_term memory;
+
+private:
+  term_record *saved_main;
+  term_record *saved_current;
+};
