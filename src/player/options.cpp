@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "player/player_links.h"
+
 namespace {
 options_record options_instance;
 }
@@ -185,4 +187,5 @@ void init_options() {
   std::memset(options->window_flags, 0, sizeof options->window_flags);
   options->hitpoint_warning_level = 0;
   options->base_delay_factor = 0;
+  link_player_and_options();
 }

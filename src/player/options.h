@@ -172,7 +172,8 @@ extern const char *const window_flag_names[WINDOW_FLAG_COUNT];
 extern const char term_names[OPTION_TERM_COUNT][16];
 
 // Start-up state: every option at its default, every window flag clear, warning level and
-// delay factor 0. The names are left alone.
+// delay factor 0 (the names are left alone); and the interface layer's links and pref-file
+// targets pointed at this record and the player record.
 void init_options();
 
 // Whether option n is on.

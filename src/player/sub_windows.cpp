@@ -1,0 +1,72 @@
+// The sub-window refreshers.
+#include "player/sub_windows.h"
+
+#include "interface/message_log.h"
+#include "interface/screen_text.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "player/player_links.h"
+#include "terminal/term.h"
+
+namespace {
+
+// Draws a content into every existing terminal whose window flags show it.
+void refresh_windows_showing(uint32_t window_bit, void (*draw)()) {
+  term_record *previous = current_term;
+  for (int t = 0; t < TERM_LIST_SIZE; t++) {
+    term_record *term = term_list[t];
+    if (!term || !(options->window_flags[t] & window_bit)) continue;
+    activate_term(term);
+    draw();
+    refresh_term();
+    if (previous) activate_term(previous);
+  }
+}
+
+void call(void (*hook)()) {
+  if (hook) hook();
+}
+
+void draw_pack() { call(player_links.show_pack_subwindow); }
+void draw_monster_list() { call(player_links.show_visible_monster_list); }
+void draw_equipment() { call(player_links.show_equipment_subwindow); }
+void draw_character() {
+  if (player_links.show_character_sheet) player_links.show_character_sheet(0);
+}
+void draw_character_flags() {
+  if (player_links.show_character_sheet) player_links.show_character_sheet(1);
+}
+void draw_level_map() { call(player_links.show_level_overview); }
+void draw_monster_recall() {
+  if (player->recall_race && player_links.show_monster_recall)
+    player_links.show_monster_recall(player->recall_race);
+}
+void draw_object_recall() {
+  if (player->recall_kind && player_links.show_object_recall)
+    player_links.show_object_recall(player->recall_kind);
+}
+
+}  // namespace
+
+void draw_message_history() {
+  int width = 0, height = 0;
+  get_term_size(&width, &height);
+  for (int age = 0; age < height; age++)
+    print_colored_line(message_color(age), message_text(age), height - 1 - age, 0);
+}
+
+void refresh_pack_windows() { refresh_windows_showing(window_pack, draw_pack); }
+void refresh_monster_list_windows() { refresh_windows_showing(window_monster_list, draw_monster_list); }
+void refresh_equipment_windows() { refresh_windows_showing(window_equipment, draw_equipment); }
+void refresh_character_windows() { refresh_windows_showing(window_character, draw_character); }
+void refresh_character_flag_windows() {
+  refresh_windows_showing(window_character_flags, draw_character_flags);
+}
+void refresh_message_windows() { refresh_windows_showing(window_messages, draw_message_history); }
+void refresh_level_map_windows() { refresh_windows_showing(window_level_map, draw_level_map); }
+void refresh_monster_recall_windows() {
+  refresh_windows_showing(window_monster_recall, draw_monster_recall);
+}
+void refresh_object_recall_windows() {
+  refresh_windows_showing(window_object_recall, draw_object_recall);
+}
