@@ -1,0 +1,88 @@
+// Links from the level code to state and routines that other modules own: the game clocks
+// and counters, the display modes, the object list, the monster list, the quests, the
+// monster-room builders and the map panel check.
+// The options are read from the options record.
+//
+// Each owner points the data links at its own fields and fills the hooks when it starts.
+// Until then every data link points at private storage of this module (all zero), and a hook
+// left null does nothing: no object, monster, trap or door is placed, a pile is empty and no
+// monster is visible. Generation, view and flow all work on their own in that state.
+#pragma once
+
+#include <cstdint>
+
+// What the level code needs to know of one object in a pile.
+struct level_object_view {
+  int16_t kind;             // object kind
+  int16_t next;             // next object of the pile (0 = last)
+  bool marked;              // the player has seen it
+  bool artifact;
+  bool gold;
+  bool shows_squelch_mark;  // aware kind set to squelch, and not a quest item
+};
+
+// What the level code needs to know of one monster.
+struct level_monster_view {
+  int16_t race;             // 0 for an empty slot
+  int row, col;
+  bool visible;             // the player sees or senses it
+  bool has_light;           // its race carries light (HAS_LITE)
+  int16_t mimic_kind;       // object kind it imitates (0 = none)
+};
+
+struct dungeon_links_record {
+  // --- Data owned elsewhere ---------------------------------------------------------------
+  int32_t *game_turn;
+  uint8_t *store_stock_bonus_counter;
+  uint32_t *town_seed;
+  uint8_t *theft_alert_level;
+  uint8_t *player_monster_trap_count;
+  char *notable_room_name;              // 81 bytes
+  uint8_t *graphics_mode;               // 0 text, 1-3 tiles, 4 as text
+  uint8_t *bigtile_mode;                // every map grid takes two columns
+
+  // --- Objects ----------------------------------------------------------------------------
+  bool (*view_object)(int16_t index, level_object_view *out);
+  void (*mark_object)(int16_t index, bool marked);
+  void (*clear_all_objects)();
+  bool (*object_list_full)();           // the high-water mark reached the list size
+  void (*delete_grid_objects)(int y, int x);
+  void (*place_random_object)(int y, int x, bool good, bool great, int drop_theme);
+  void (*place_random_gold)(int y, int x);
+  void (*place_quest_artifact)(int y, int x);
+  void (*place_hidden_trap)(int y, int x);
+  void (*place_random_door)(int y, int x);
+
+  // --- Monsters ---------------------------------------------------------------------------
+  int (*monster_high_water)();          // one past the highest slot in use
+  bool (*view_monster)(int16_t index, level_monster_view *out);
+  void (*forget_monster_target)(int16_t index);
+  void (*clear_all_monsters)();
+  bool (*monster_list_full)();
+  void (*delete_monster_at_grid)(int y, int x);
+  bool (*place_random_monster_away_from_player)(int distance, bool asleep);
+  bool (*place_random_monster_at)(int y, int x, bool asleep, bool with_company);
+  // A vault monster standing on a floor object that is not gold takes it into its pile.
+  void (*monster_takes_floor_object)(int y, int x);
+
+  // --- Quests -----------------------------------------------------------------------------
+  int (*quest_type_at_level)(int level_number);   // 0 when no quest is bound to it
+  int (*active_quest_type)();                     // the guild quest's type (0 none)
+  bool (*player_carries_quest_item)();
+  // Places the monsters of every quest bound to this level and marks them as quest
+  // monsters (types 1-4), with a bounded number of tries.
+  void (*place_quest_monsters)();
+
+  // --- Monster rooms, nests and themed levels ---------------------------------------------
+  void (*build_monster_room)(int y, int x);
+  void (*build_monster_nest)(int y, int x);
+  bool (*build_themed_level)();
+
+  // --- The map panel ----------------------------------------------------------------------
+  void (*verify_map_panel)();
+};
+
+extern dungeon_links_record dungeon_links;
+
+// Puts every link back to this module's own storage and every hook to null.
+void reset_dungeon_links();
