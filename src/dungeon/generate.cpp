@@ -47,8 +47,9 @@ int feeling_from_rating(int rating) {
   return 10;
 }
 
-// Whether auto_scum finds a level of this feeling too dull at this depth.
-bool too_dull(int feeling, int depth) {
+}  // namespace
+
+bool level_feeling_refused_by_auto_scum(int feeling, int depth) {
   if (feeling >= 11) return false;
   if (feeling == 10) return true;
   if (feeling == 9 && depth >= 5) return true;
@@ -57,6 +58,8 @@ bool too_dull(int feeling, int depth) {
   if (feeling > 5 && depth >= 40) return true;
   return false;
 }
+
+namespace {
 
 bool themed_level_wanted(int depth) {
   if (!dungeon_links.build_themed_level) return false;
@@ -122,7 +125,7 @@ void generate_new_level() {
 
     if (is_option_on(OPT_AUTO_SCUM) && examined < AUTO_SCUM_LIMIT) {
       examined++;
-      if (too_dull(level_feeling, depth)) {
+      if (level_feeling_refused_by_auto_scum(level_feeling, depth)) {
         if (any_cheat_option()) show_retry("退屈な階");
         else if (overflow) show_retry(overflow);
         continue;

@@ -62,3 +62,6 @@ void scatter_on_empty_floor(int where, int what, int count);
 // A vein of magma (50) or quartz (51) across the level; 1 in treasure_chance grids hold
 // visible treasure. False when it ran too long.
 bool carve_vein_streamer(int code, int treasure_chance);
+
+// Whether auto_scum refuses a level of this feeling at this danger depth.
+bool level_feeling_refused_by_auto_scum(int feeling, int depth);

@@ -1,0 +1,141 @@
+// Level generation fixtures: a few hand-made vault templates (so that vaults are built
+// without the data files) and checks every generated level must pass.
+#pragma once
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "data/world_records.h"
+#include "dungeon_fixture.h"
+
+// Three small templates: a lesser vault, a greater vault whose border is all outer wall
+// (so its interior is sealed) and a quest vault with two 'Q' grids.
+struct test_vault_data {
+  limits_record limits{};
+  std::vector<vault_record> records;
+  std::string names, text;
+
+  void add(int type, int rating, const char *name, const std::vector<std::string> &rows) {
+    vault_record v{};
+    v.type = (uint8_t)type;
+    v.rating = (uint8_t)rating;
+    v.height = (uint8_t)rows.size();
+    v.width = (uint8_t)rows[0].size();
+    v.name = (uint32_t)names.size();
+    names += name;
+    names += '\0';
+    v.grid_text = (uint32_t)text.size();
+    for (const std::string &row : rows) text += row;
+    text += '\0';
+    records.push_back(v);
+  }
+
+  void install() {
+    records.clear();
+    names.assign(1, '\0');
+    text.assign(1, '\0');
+    records.push_back(vault_record{});  // entry 0 unused
+    add(7, 10, "Lesser test", {
+                                  "%%%%%%%%%%%",
+                                  "%..&.*.,..%",
+                                  "%.#####+#.%",
+                                  "%.#9.^.8#.%",
+                                  "%.#######.%",
+                                  "%%%%%+%%%%%",
+                              });
+    add(8, 30, "Greater test", {
+                                   "%%%%%%%%%%%%%%%%%%%%%",
+                                   "%...................%",
+                                   "%.XXXXXXXX+XXXXXXXX.%",
+                                   "%.X#######+#######X.%",
+                                   "%.X#.....&.&.....#X.%",
+                                   "%.X#.~.@.....@.~.#X.%",
+                                   "%.X###############X.%",
+                                   "%.XXXXXXXXXXXXXXXXX.%",
+                                   "%...................%",
+                                   "%%%%%%%%%%%%%%%%%%%%%",
+                               });
+    add(9, 5, "Quest test", {
+                                "%%%%%%%%%",
+                                "%.Q...Q.%",
+                                "%...@...%",
+                                "%%%%+%%%%",
+                            });
+    limits = limits_record{};
+    limits.vault_count = (uint16_t)records.size();
+    limits.terrain_count = 84;
+    game_limits = &limits;
+    vault_array = records.data();
+    vault_names = names.data();
+    vault_text = text.data();
+  }
+
+  void remove() {
+    game_limits = nullptr;
+    vault_array = nullptr;
+    vault_names = nullptr;
+    vault_text = nullptr;
+  }
+};
+
+inline bool permanent_wall(int code) { return code >= 60 && code <= 63; }
+
+// Checks one generated level; returns an empty text when it is sound, else what is wrong.
+inline std::string check_generated_level() {
+  int h = player->level_height, w = player->level_width;
+  if (h < 11 || w < 33 || h > MAX_LEVEL_HEIGHT || w > MAX_LEVEL_WIDTH) return "bad size";
+  if (!grid_in_interior(player->row, player->col)) return "player outside the interior";
+  if (grid_monster[player->row][player->col] != -1) return "player grid not marked";
+  if (grid_info[player->row][player->col] & GRID_WALL) return "player buried";
+  int player_marks = 0, up = 0, down = 0;
+  for (int y = 0; y < MAX_LEVEL_HEIGHT; y++) {
+    for (int x = 0; x < MAX_LEVEL_WIDTH; x++) {
+      int code = grid_terrain[y][x];
+      bool inside = y < h && x < w;
+      if (!inside) {
+        if (code || grid_info[y][x]) return "grid outside the level at " + std::to_string(y) + "," + std::to_string(x);
+        continue;
+      }
+      if ((y == 0 || x == 0 || y == h - 1 || x == w - 1) && code != TERRAIN_PERMANENT_EDGE)
+        return "edge not permanent at " + std::to_string(y) + "," + std::to_string(x);
+      if (((grid_info[y][x] & GRID_WALL) != 0) != terrain_is_wall(code)) return "wall bit out of step";
+      if (grid_monster[y][x] < 0) player_marks++;
+      if (code == TERRAIN_UP_STAIRCASE || code == TERRAIN_UP_SHAFT) up++;
+      if (code == TERRAIN_DOWN_STAIRCASE || code == TERRAIN_DOWN_SHAFT) down++;
+    }
+  }
+  if (player_marks != 1) return "player marks: " + std::to_string(player_marks);
+  if (!up) return "no up staircase";
+  bool up_only = player->level_number == DEEPEST_LEVEL_NUMBER;
+  if (up_only && down) return "down staircase on the deepest level";
+  if (!up_only && !down) return "no down staircase";
+
+  // Every staircase can be reached from the player without crossing a permanent wall.
+  std::vector<uint8_t> reached((size_t)h * w, 0);
+  std::deque<std::pair<int, int>> queue;
+  queue.push_back({player->row, player->col});
+  reached[(size_t)player->row * w + player->col] = 1;
+  while (!queue.empty()) {
+    auto [y, x] = queue.front();
+    queue.pop_front();
+    for (int dy = -1; dy <= 1; dy++) {
+      for (int dx = -1; dx <= 1; dx++) {
+        int ny = y + dy, nx = x + dx;
+        if (ny < 0 || nx < 0 || ny >= h || nx >= w) continue;
+        if (reached[(size_t)ny * w + nx] || permanent_wall(grid_terrain[ny][nx])) continue;
+        reached[(size_t)ny * w + nx] = 1;
+        queue.push_back({ny, nx});
+      }
+    }
+  }
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      int code = grid_terrain[y][x];
+      if (code >= TERRAIN_UP_STAIRCASE && code <= TERRAIN_DOWN_SHAFT && !reached[(size_t)y * w + x])
+        return "staircase cut off at " + std::to_string(y) + "," + std::to_string(x);
+    }
+  }
+  return "";
+}

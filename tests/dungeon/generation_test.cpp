@@ -1,0 +1,306 @@
+// Level generation: properties of many generated levels, the feeling and its refusals, the
+// small-level option, stairs on special levels, overflow retries, vaults and starbursts.
+#include <map>
+
+#include "dungeon/rooms.h"
+#include "interface/keys.h"
+#include "interface/message_log.h"
+#include "generation_fixture.h"
+#include "support/random.h"
+
+namespace {
+
+// The messages logged since the log was last cleared, oldest first (a repeat counts once
+// per repetition).
+std::vector<std::string> logged_messages() {
+  std::vector<std::string> texts;
+  for (int age = message_count() - 1; age >= 0; age--) {
+    std::string text = message_text(age);
+    int repeats = 1;
+    size_t mark = text.rfind(" <");
+    if (mark != std::string::npos && text.back() == '>') {
+      repeats = std::atoi(text.c_str() + mark + 2);
+      text.resize(mark);
+    }
+    for (int i = 0; i < repeats; i++) texts.push_back(text);
+  }
+  return texts;
+}
+
+void clear_messages() {
+  free_message_log();
+  init_message_log();
+}
+
+class Generation : public DungeonTest {
+ protected:
+  test_vault_data vaults;
+  void SetUp() override {
+    DungeonTest::SetUp();
+    vaults.install();
+    // Messages are logged once the game has started.
+    *interface_links.game_started = 1;
+    clear_messages();
+  }
+  void TearDown() override {
+    vaults.remove();
+    *interface_links.game_started = 0;
+  }
+  void generate(uint32_t seed, int level_number) {
+    random_quick_mode = false;
+    random_index = 0;
+    seed_random(seed);
+    player->level_number = (int16_t)level_number;
+    player->max_level_number = (int16_t)level_number;
+    player->char_level = 10;
+    generate_new_level();
+  }
+};
+
+TEST_F(Generation, ThousandLevelsAreSoundAndRepeatable) {
+  static uint8_t terrain_copy[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
+  static uint16_t info_copy[MAX_LEVEL_HEIGHT][GRID_INFO_ROW];
+  int small_levels = 0, vault_levels = 0;
+  for (uint32_t seed = 1; seed <= 1000; seed++) {
+    int level_number = 1 + (int)(seed % 12);
+    generate(seed, level_number);
+    ASSERT_TRUE(level_ready);
+    std::string problem = check_generated_level();
+    ASSERT_EQ(problem, "") << "seed " << seed << " level " << level_number;
+    if (player->level_height < MAX_LEVEL_HEIGHT || player->level_width < MAX_LEVEL_WIDTH) small_levels++;
+    bool vault = false;
+    for (int y = 0; y < player->level_height; y++)
+      for (int x = 0; x < player->level_width; x++)
+        if (grid_info[y][x] & GRID_VAULT) vault = true;
+    vault_levels += vault;
+    if (seed % 10 == 0) {
+      std::memcpy(terrain_copy, grid_terrain, sizeof terrain_copy);
+      std::memcpy(info_copy, grid_info, sizeof info_copy);
+      int row = player->row, col = player->col;
+      generate(seed, level_number);
+      ASSERT_EQ(std::memcmp(terrain_copy, grid_terrain, sizeof terrain_copy), 0) << seed;
+      ASSERT_EQ(std::memcmp(info_copy, grid_info, sizeof info_copy), 0) << seed;
+      ASSERT_EQ(row, player->row);
+      ASSERT_EQ(col, player->col);
+    }
+  }
+  // Both kinds of level and some vaults turn up.
+  EXPECT_GT(small_levels, 30);
+  EXPECT_GT(vault_levels, 30);
+}
+
+TEST_F(Generation, FeelingAndAutoScum) {
+  struct {
+    int feeling, depth;
+    bool refused;
+  } cases[] = {{10, 1, true},  {9, 1, false}, {9, 5, true},  {8, 9, false}, {8, 13, true},
+               {7, 13, false}, {7, 21, true}, {6, 37, false}, {6, 41, true}, {11, 41, false},
+               {1, 41, false}, {0, 0, false}};
+  for (const auto &c : cases)
+    EXPECT_EQ(level_feeling_refused_by_auto_scum(c.feeling, c.depth), c.refused)
+        << c.feeling << " at " << c.depth;
+
+  // With auto_scum on, a level at depth 9 is never accepted with feeling 9 or 10 unless it
+  // gave up after 100 levels.
+  set_option(OPT_AUTO_SCUM, 1);
+  set_option(OPT_CHEAT_ROOM, 1);
+  for (uint32_t seed = 1; seed <= 5; seed++) {
+    clear_messages();
+    generate(seed, 3);
+    int dull = 0;
+    for (const std::string &m : logged_messages()) dull += m == "生成やり直し(退屈な階)";
+    if (dull < 100) {
+      EXPECT_LT(level_feeling, 9) << seed;
+    }
+  }
+}
+
+TEST_F(Generation, SmallLevelOptionAndRating) {
+  vaults.remove();  // no vault adds to the rating
+  set_option(OPT_ADULT_FORCE_SMALL_LEV, 1);
+  for (uint32_t seed = 1; seed <= 40; seed++) {
+    generate(seed, 2);
+    EXPECT_TRUE(player->level_height < MAX_LEVEL_HEIGHT || player->level_width < MAX_LEVEL_WIDTH);
+    EXPECT_EQ(level_rating, 0);
+    EXPECT_EQ(check_generated_level(), "");
+  }
+  // Without the option a small level adds 10 or 15.
+  set_option(OPT_ADULT_FORCE_SMALL_LEV, 0);
+  int seen_small = 0;
+  for (uint32_t seed = 1; seed <= 80; seed++) {
+    generate(seed, 2);
+    bool small = player->level_height < MAX_LEVEL_HEIGHT || player->level_width < MAX_LEVEL_WIDTH;
+    if (small) {
+      seen_small++;
+      EXPECT_TRUE(level_rating == 10 || level_rating == 15) << level_rating;
+    } else {
+      EXPECT_EQ(level_rating, 0);
+    }
+  }
+  EXPECT_GT(seen_small, 0);
+}
+
+int fixed_quest_on_five(int level_number) { return level_number == 5 ? 1 : 0; }
+
+TEST_F(Generation, DeepestAndFixedQuestLevelsHaveUpStairsOnly) {
+  dungeon_links.quest_type_at_level = fixed_quest_on_five;
+  for (int level_number : {5, 12}) {
+    for (uint32_t seed = 1; seed <= 15; seed++) {
+      generate(seed, level_number);
+      for (int y = 0; y < player->level_height; y++)
+        for (int x = 0; x < player->level_width; x++) {
+          int code = grid_terrain[y][x];
+          ASSERT_TRUE(code != TERRAIN_DOWN_STAIRCASE && code != TERRAIN_DOWN_SHAFT) << level_number;
+        }
+    }
+  }
+}
+
+int overflow_calls = 0;
+bool full_once() { return overflow_calls++ == 0; }
+
+TEST_F(Generation, OverflowIsRetriedAndAlwaysReported) {
+  overflow_calls = 0;
+  dungeon_links.monster_list_full = full_once;
+  generate(3, 4);
+  std::vector<std::string> messages = logged_messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "生成やり直し(モンスターが多すぎる)");
+  EXPECT_EQ(overflow_calls, 2);
+  EXPECT_EQ(check_generated_level(), "");
+}
+
+// Vault placement hooks: count what lands where.
+std::map<std::pair<int, int>, int> monsters_at, objects_at;
+int quest_artifacts = 0, carried = 0;
+bool place_monster(int y, int x, bool, bool) {
+  monsters_at[{y, x}]++;
+  grid_monster[y][x] = 1;
+  return true;
+}
+void place_object(int y, int x, bool, bool, int) {
+  objects_at[{y, x}]++;
+  grid_object[y][x] = 1;
+}
+void place_artifact(int y, int x) {
+  quest_artifacts++;
+  grid_object[y][x] = 2;
+}
+void take_object(int y, int x) {
+  carried++;
+  grid_object[y][x] = 0;
+}
+
+class VaultStamp : public Generation {
+ protected:
+  void SetUp() override {
+    Generation::SetUp();
+    monsters_at.clear();
+    objects_at.clear();
+    quest_artifacts = carried = 0;
+    open_level(40, 60);
+    player->level_number = 3;
+    level_rating = 0;
+    special_level_flag = 0;
+    dungeon_links.place_random_monster_at = place_monster;
+    dungeon_links.place_random_object = place_object;
+    dungeon_links.place_quest_artifact = place_artifact;
+    dungeon_links.monster_takes_floor_object = take_object;
+  }
+};
+
+TEST_F(VaultStamp, QuestVaultGivesOneArtifactAndGuardsCarryTreasure) {
+  random_quick_mode = true;
+  random_quick_value = 99;
+  for (int round = 0; round < 50; round++) {
+    open_level(40, 60);
+    quest_artifacts = carried = 0;
+    ASSERT_TRUE(build_quest_vault(20, 30));
+    EXPECT_EQ(quest_artifacts, 1);
+    // Every 'Q' has a guardian, who carries away what lies there: the artifact on one of
+    // them, a good object on the other.
+    EXPECT_EQ(carried, 2);
+  }
+  // The template's grids are vault and room grids; its walls are in place.
+  int vault_grids = 0;
+  for (int y = 0; y < 40; y++)
+    for (int x = 0; x < 60; x++)
+      if (has(y, x, GRID_VAULT)) {
+        vault_grids++;
+        EXPECT_TRUE(has(y, x, GRID_ROOM));
+      }
+  EXPECT_EQ(vault_grids, 4 * 9);
+  EXPECT_EQ(grid_terrain[18][26], TERRAIN_OUTER_WALL);  // top-left corner of the template
+}
+
+TEST_F(VaultStamp, GreaterVaultSealsItsInteriorAndNamesTheRoom) {
+  random_quick_mode = true;
+  random_quick_value = 4;
+  ASSERT_TRUE(build_greater_vault(20, 30));
+  EXPECT_STREQ(dungeon_links.notable_room_name, "Greater test");
+  // The template spans rows 15-24 and columns 20-40. Inside the inner walls it is sealed;
+  // the open ring just inside the outer wall is not.
+  EXPECT_TRUE(has(19, 25, GRID_SEALED) || has(20, 25, GRID_SEALED));
+  EXPECT_FALSE(has(16, 21, GRID_SEALED));
+  EXPECT_TRUE(special_level_flag);
+  EXPECT_EQ(level_rating, 30);
+  // A template that would leave the level is not built.
+  open_level(12, 40);
+  level_rating = 0;
+  EXPECT_FALSE(build_greater_vault(5, 20));
+  EXPECT_EQ(level_rating, 0);
+}
+
+TEST_F(VaultStamp, StarburstsLeaveVaultsMonstersAndObjectsAlone) {
+  for (int y = 1; y < 39; y++)
+    for (int x = 1; x < 59; x++) set_grid_terrain(y, x, TERRAIN_GRANITE);
+  set_grid_terrain(20, 30, TERRAIN_INNER_WALL);
+  set_grid_terrain(21, 30, TERRAIN_INNER_WALL);
+  set_grid_terrain(20, 31, TERRAIN_INNER_WALL);
+  grid_info[20][30] |= GRID_VAULT;
+  grid_monster[21][30] = 5;
+  grid_object[20][31] = 6;
+  random_quick_mode = true;
+  random_quick_value = 8;
+  ASSERT_TRUE(fill_starburst_area(10, 15, 30, 45, true, TERRAIN_FLOOR, false));
+  EXPECT_EQ(grid_terrain[20][30], TERRAIN_INNER_WALL);
+  EXPECT_EQ(grid_terrain[21][30], TERRAIN_INNER_WALL);
+  EXPECT_EQ(grid_terrain[20][31], TERRAIN_INNER_WALL);
+  EXPECT_EQ(grid_terrain[20][29], TERRAIN_FLOOR);
+  // Floor is walled in with outer wall, all of it part of the room.
+  for (int y = 1; y < 39; y++)
+    for (int x = 1; x < 59; x++)
+      if (grid_terrain[y][x] == TERRAIN_FLOOR)
+        for (int dy = -1; dy <= 1; dy++)
+          for (int dx = -1; dx <= 1; dx++) {
+            EXPECT_NE(grid_terrain[y + dy][x + dx], TERRAIN_GRANITE);
+            EXPECT_TRUE(has(y + dy, x + dx, GRID_ROOM));
+          }
+  EXPECT_FALSE(fill_starburst_area(0, 0, 2, 50, true, TERRAIN_FLOOR, false));  // too flat
+}
+
+TEST_F(VaultStamp, ShallowSimpleRoomsAreLit) {
+  player->level_number = 1;
+  for (int round = 0; round < 30; round++) {
+    open_level(40, 60);
+    build_simple_room(20, 30);
+    for (int y = 0; y < 40; y++)
+      for (int x = 0; x < 60; x++)
+        if (has(y, x, GRID_ROOM)) {
+          ASSERT_TRUE(has(y, x, GRID_GLOW));
+        }
+  }
+}
+
+TEST(ArcAngles, TableValues) {
+  const int top_row[8] = {68, 67, 66, 65, 64, 63, 62, 62};
+  for (int i = 0; i < 8; i++) EXPECT_EQ(arc_angle_at(-20, -20 + i), top_row[i]) << i;
+  EXPECT_EQ(arc_angle_at(0, 5), 0);
+  EXPECT_EQ(arc_angle_at(-5, 0), 45);
+  EXPECT_EQ(arc_angle_at(0, -5), 90);
+  EXPECT_EQ(arc_angle_at(5, 0), 135);
+  EXPECT_EQ(arc_angle_at(0, 0), 255);
+  EXPECT_EQ(arc_angle_at(1, 20), 179);
+}
+
+}  // namespace
