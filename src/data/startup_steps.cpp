@@ -2,10 +2,12 @@
 // in by the area that owns the arrays; until then the step has nothing to do.
 #include "data/startup_steps.h"
 
+#include "dungeon/grid.h"
 #include "player/options.h"
 
-// The dungeon area: level grid arrays, scent, flow and view tables.
-void init_level_arrays() {}
+// The dungeon area: level grid arrays, scent, flow and view tables. The arrays are fixed
+// in size, so there is nothing to free.
+void init_level_arrays() { prepare_level_arrays(); }
 void free_level_arrays() {}
 
 // The object area: the object list and the inventory.

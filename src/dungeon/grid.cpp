@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dungeon/flow.h"
 #include "dungeon/generate.h"
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
+#include "dungeon/view.h"
 #include "interface/keys.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -202,4 +204,12 @@ void clear_level_grids() {
   std::memset(grid_monster, 0, sizeof grid_monster);
   std::memset(grid_scent, 0, sizeof grid_scent);
   std::memset(grid_flow, 0, sizeof grid_flow);
+}
+
+void prepare_level_arrays() {
+  clear_level_grids();
+  view_grid_count = 0;
+  temp_grid_count = 0;
+  reset_flow_and_scent();
+  build_view_tables();
 }

@@ -127,3 +127,6 @@ void interrupt_player_activity(bool cancel_search_mode);
 
 // Zeroes every per-grid array over the whole 66 x 198 area.
 void clear_level_grids();
+// Start-up: empty level arrays, view and temporary lists, flow budgets and scent clock at
+// their start, and the view table built.
+void prepare_level_arrays();

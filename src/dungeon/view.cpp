@@ -17,6 +17,9 @@ int16_t view_entry_at[VIEW_MAX_DISTANCE + 1][VIEW_MAX_DISTANCE + 1];
 int view_grid_list[VIEW_LIST_CAPACITY];
 int view_grid_count;
 int previously_seen_list[VIEW_LIST_CAPACITY];
+uint8_t temp_grid_rows[VIEW_LIST_CAPACITY];
+uint8_t temp_grid_cols[VIEW_LIST_CAPACITY];
+int temp_grid_count;
 
 void view_octant_offset(int octant, int y, int x, int *dy, int *dx) {
   switch (octant & 7) {

@@ -41,6 +41,12 @@ extern int view_grid_list[VIEW_LIST_CAPACITY];
 extern int view_grid_count;
 extern int previously_seen_list[VIEW_LIST_CAPACITY];
 
+// The temporary grid list: scratch shared by room lighting and projections, whose members
+// carry GRID_TEMP while listed.
+extern uint8_t temp_grid_rows[VIEW_LIST_CAPACITY];
+extern uint8_t temp_grid_cols[VIEW_LIST_CAPACITY];
+extern int temp_grid_count;
+
 // The (row, column) offset of octant-0 grid (y, x) in octant o.
 void view_octant_offset(int octant, int y, int x, int *dy, int *dx);
 
