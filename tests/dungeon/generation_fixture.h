@@ -15,6 +15,9 @@
 struct test_vault_data {
   limits_record limits{};
   std::vector<vault_record> records;
+  limits_record *saved_limits = nullptr;
+  vault_record *saved_vaults = nullptr;
+  char *saved_names = nullptr, *saved_text = nullptr;
   std::string names, text;
 
   void add(int type, int rating, const char *name, const std::vector<std::string> &rows) {
@@ -63,20 +66,25 @@ struct test_vault_data {
                                 "%...@...%",
                                 "%%%%+%%%%",
                             });
-    limits = limits_record{};
+    saved_limits = game_limits;
+    saved_vaults = vault_array;
+    saved_names = vault_names;
+    saved_text = vault_text;
+    limits = game_limits ? *game_limits : limits_record{};
     limits.vault_count = (uint16_t)records.size();
-    limits.terrain_count = 84;
+    if (!game_limits) limits.terrain_count = 84;
     game_limits = &limits;
     vault_array = records.data();
     vault_names = names.data();
     vault_text = text.data();
   }
 
+  // Puts back whatever was loaded before.
   void remove() {
-    game_limits = nullptr;
-    vault_array = nullptr;
-    vault_names = nullptr;
-    vault_text = nullptr;
+    game_limits = saved_limits;
+    vault_array = saved_vaults;
+    vault_names = saved_names;
+    vault_text = saved_text;
   }
 };
 

@@ -5,6 +5,7 @@
 #include "dungeon/rooms.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
+#include "data_fixture.h"
 #include "generation_fixture.h"
 #include "support/random.h"
 
@@ -58,6 +59,9 @@ class Generation : public DungeonTest {
 };
 
 TEST_F(Generation, ThousandLevelsAreSoundAndRepeatable) {
+  // The vaults of the shipped vault file.
+  vaults.remove();
+  ASSERT_TRUE(shipped_level_data::load());
   static uint8_t terrain_copy[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
   static uint16_t info_copy[MAX_LEVEL_HEIGHT][GRID_INFO_ROW];
   int small_levels = 0, vault_levels = 0;
