@@ -1,7 +1,4 @@
-// Program entry: starts the front end.
-#include <cstdio>
+// Program entry: the front end opens its windows and runs the game.
+#include "frontend/shell.h"
 
-int main() {
-    std::puts("tessarine: the front end is not built yet.");
-    return 0;
-}
+int main(int argc, char **argv) { return frontend_main(argc, argv); }

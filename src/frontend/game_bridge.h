@@ -1,0 +1,25 @@
+// What the front end asks of the game: starting it, saving it, the level's glyphs for the
+// overview, the symbol reset of a graphics switch and the sub-window contents. Each routine
+// names the game routine it stands for; the parts of the game that are not written yet are
+// stood in for here, so that the shell runs end to end (see game_bridge.cpp).
+#pragma once
+
+#include <cstdint>
+
+// savefile_path: the savefile the next game loads (Open, or the command line).
+void bridge_set_savefile_path(const char *path);
+// run_game: plays a new character or the one in savefile_path; returns when the game ends.
+void bridge_run_game(bool new_game);
+// game_started: the character exists.
+bool bridge_character_exists();
+// cmd_save_game, after the top-line message is dropped.
+void bridge_save_game();
+// restore_default_symbols: every glyph back to its default for the graphics mode in effect.
+void bridge_restore_default_symbols();
+// compute_grid_glyph for a grid of the level; false when there is no level.
+bool bridge_grid_glyph(int row, int column, uint8_t *attribute, char *character,
+                       uint8_t *terrain_attribute, char *terrain_character);
+// The player's grid; false when there is no level.
+bool bridge_player_grid(int *row, int *column);
+// Marks every sub-window content for redraw and runs the pending sub-window redraws.
+void bridge_redraw_sub_windows();

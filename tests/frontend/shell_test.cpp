@@ -1,0 +1,251 @@
+// The application shell: start-up up to the New/Open prompt with the real library, the main
+// window's picture against its terminal, the fatal start-up checks, closing and the
+// sub-windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "frontend/display_colors.h"
+#include "frontend/menus.h"
+#include "frontend/settings.h"
+#include "frontend/shell.h"
+#include "frontend/sjis_text.h"
+#include "frontend/term_canvas.h"
+#include "frontend/term_hooks.h"
+#include "frontend/term_window.h"
+#include "frontend/windows.h"
+#include "frontend_fixture.h"
+#include "interface/keys.h"
+#include "support/memory.h"
+#include "testing/support_hooks.h"
+
+namespace {
+
+std::string library_root() {
+  const char *lib = getenv("TESSARINE_LIB");
+  return std::filesystem::absolute(lib ? lib : "lib").string();
+}
+
+const char start_prompt[] = "[ファイル] メニューの [新規] または [開く] を選択してください。";
+
+// The shell, started once for the tests that need its windows, from a program path in a
+// fresh directory whose "lib" is the built library.
+class ShellTest : public ::testing::Test {
+ protected:
+  static temp_directory *dir;
+  static box_recorder *boxes;
+  static void SetUpTestSuite() {
+    dir = new temp_directory;
+    std::filesystem::create_directory_symlink(library_root(), dir->file("lib"));
+    boxes = new box_recorder;
+    start_shell(dir->file("tessarine").c_str(), nullptr);
+  }
+  static void TearDownTestSuite() {
+    destroy_term_windows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    log_hook = nullptr;
+    quit_hook = nullptr;
+    core_hook = nullptr;
+    delete boxes;
+    delete dir;
+  }
+};
+temp_directory *ShellTest::dir = nullptr;
+box_recorder *ShellTest::boxes = nullptr;
+
+// The main window's terminal drawn again here character by character in the window's font and
+// the cells' colors, straight onto black.
+QImage reference_picture(const term_window *w) {
+  QImage image(w->backing.size(), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  painter.setFont(w->font);
+  const term_screen *screen = w->term.current_screen;
+  for (int row = 0; row < w->term.height; row++) {
+    for (int column = 0; column < w->term.width;) {
+      uint8_t byte = (uint8_t)screen->characters[row][column];
+      int cells = is_sjis_lead_byte(byte) && column + 1 < w->term.width ? 2 : 1;
+      QString text = cells == 2 ? QString(QChar(sjis_pair_to_unicode(byte, (uint8_t)screen->characters[row][column + 1])))
+                                : QString(QChar(sjis_single_to_unicode(byte)));
+      QRect cell = cell_rect(w, column, row, cells);
+      painter.save();
+      painter.setClipRect(cell);
+      painter.setPen(QColor(text_color_of(screen->attributes[row][column])));
+      int dx = cells * (w->tile_width - w->font_cell_width) / 2, dy = (w->tile_height - w->font_cell_height) / 2;
+      if (byte != ' ') painter.drawText(cell.x() + dx, cell.y() + dy + w->font_ascent, text);
+      painter.restore();
+      column += cells;
+    }
+  }
+  return image;
+}
+
+TEST_F(ShellTest, StartsUpToTheNewOpenPromptAndShowsItInTheMainWindow) {
+  for (const box_recorder::box &box : boxes->boxes)
+    ADD_FAILURE() << "box " << sjis_to_qstring(box.title.c_str()).toStdString() << ": "
+                  << sjis_to_qstring(box.text.c_str()).toStdString();
+  EXPECT_TRUE(startup_complete);
+  EXPECT_FALSE(game_in_progress);
+  term_window *m = &term_windows[0];
+  ASSERT_NE(m->window, nullptr);
+  EXPECT_EQ(term_list[0], &m->term);
+  EXPECT_EQ(current_term, &m->term);
+  EXPECT_GE(m->term.width, 80);
+  EXPECT_GE(m->term.height, 24);
+  EXPECT_EQ(sjis_to_qstring(m->title), QString::fromUtf8(u8"日本語版Tessarine"));
+  EXPECT_EQ(m->window->windowTitle(), QString::fromUtf8(u8"日本語版Tessarine"));
+  for (int i = 1; i < TERM_LIST_SIZE; i++) EXPECT_EQ(term_list[i], &term_windows[i].term);
+
+  // A 24-row terminal shows the prompt in its top-left corner.
+  std::string row(m->term.current_screen->characters[0], m->term.width);
+  EXPECT_EQ(row.substr(0, sizeof start_prompt - 1), start_prompt);
+
+  QCoreApplication::processEvents();
+  QImage shot = m->canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  shot.save(QStringLiteral("frontend_shell.png"));
+  ASSERT_EQ(shot.size(), m->backing.size());
+  QImage expected = reference_picture(m);
+  int differing = 0;
+  for (int y = 0; y < shot.height(); y++)
+    for (int x = 0; x < shot.width(); x++) {
+      QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
+      if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+          std::abs(qBlue(a) - qBlue(b)) > 2)
+        differing++;
+    }
+  EXPECT_EQ(differing, 0);
+  // The prompt's cells hold ink, the row's end after it none.
+  for (int column = 0; column < 10; column++) {
+    if (row[column] != ' ') {
+      EXPECT_TRUE(has_ink(cell_image(m, column, 0))) << column;
+    }
+  }
+  EXPECT_FALSE(has_ink(cell_image(m, 70, 0, 10)));
+}
+
+TEST_F(ShellTest, SubWindowsHideInsteadOfClosingAndFollowTheMainWindow) {
+  term_window *sub = &term_windows[2];
+  ASSERT_NE(sub->window, nullptr);
+  sub->visible = false;
+  sub->window->hide();
+  handle_menu_command(MENU_WINDOW_VISIBILITY + 2);
+  EXPECT_TRUE(sub->visible);
+  EXPECT_TRUE(sub->window->isVisible());
+  EXPECT_FALSE(sub->backing.isNull());
+
+  QCloseEvent close;
+  QApplication::sendEvent(sub->window, &close);
+  EXPECT_FALSE(close.isAccepted());
+  EXPECT_FALSE(sub->visible);
+  EXPECT_FALSE(sub->window->isVisible());
+  handle_menu_command(MENU_WINDOW_VISIBILITY + 2);
+  EXPECT_TRUE(sub->window->isVisible());
+
+  QWidget *main = term_windows[0].window;
+  main->setWindowState(Qt::WindowMinimized);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(sub->window->isVisible());
+  EXPECT_TRUE(sub->visible);
+  main->setWindowState(Qt::WindowNoState);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(sub->window->isVisible());
+  EXPECT_EQ(current_term, term_list[0]);
+}
+
+TEST_F(ShellTest, ResizingASubWindowResizesItsTerminal) {
+  term_window *sub = &term_windows[3];
+  if (!sub->visible) handle_menu_command(MENU_WINDOW_VISIBILITY + 3);
+  sub->window->resize(40 * sub->tile_width + 2, 10 * sub->tile_height + 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sub->term.width, 40);
+  EXPECT_EQ(sub->term.height, 10);
+  EXPECT_EQ(sub->backing.size(), sub->window->size());
+  EXPECT_EQ(current_term, term_list[0]);
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowWhileAnotherKeyIsAwaitedIsRefused) {
+  game_in_progress = true;
+  *interface_links.game_started = 1;
+  awaiting_command_key = false;
+  {
+    report_capture capture;
+    QCloseEvent close;
+    QApplication::sendEvent(term_windows[0].window, &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_EQ(capture.log_lines, std::vector<std::string>{"キー入力待ちのときに終了することは出来ません。"});
+  }
+  game_in_progress = false;
+  *interface_links.game_started = 0;
+}
+
+// A library tree with every directory and news.txt, less what a test takes away.
+void make_library(const temp_directory &dir, const std::string &leave_out) {
+  for (const char *d : {"apex", "bone", "data/jp", "edit/jp", "file/jp", "help/jp", "info", "pref", "save",
+                        "user", "xtra/graf", "xtra/sound"})
+    if (leave_out != d) std::filesystem::create_directories(dir.file(std::string("lib/") + d));
+  if (leave_out != "news.txt") dir.write("lib/file/jp/news.txt", "news\n");
+}
+
+TEST(ShellStartup, MissingLibraryPartsAreFatal) {
+  struct {
+    const char *leave_out, *expected;
+  } cases[] = {
+      {"xtra/sound", "必要なディレクトリ[%s/lib/xtra/sound]が見あたりません。"},
+      {"user", "必要なディレクトリ[%s/lib/user]が見あたりません。"},
+      {"news.txt", "必要なファイル[%s/lib/file/jp/news.txt]が見あたりません。"},
+  };
+  for (auto &c : cases) {
+    temp_directory dir;
+    make_library(dir, c.leave_out);
+    box_recorder boxes;
+    quit_hook = early_quit_hook;
+    try {
+      init_file_paths(dir.file("tessarine").c_str());
+      ADD_FAILURE() << c.leave_out << " was not missed";
+    } catch (const process_exit &end) {
+      EXPECT_EQ(end.status, 1);
+    }
+    quit_hook = nullptr;
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "エラー！");
+    char expected[1024];
+    std::snprintf(expected, sizeof expected, c.expected, dir.path().c_str());
+    EXPECT_EQ(boxes.boxes[0].text, expected);
+  }
+}
+
+TEST(ShellStartup, ASavefileThatIsNotAFileIsFatalAndWarningsShowABox) {
+  temp_directory dir;
+  box_recorder boxes;
+  quit_hook = early_quit_hook;
+  for (std::string path : {std::string("/nonexistent/save/Player"), dir.path()}) {
+    boxes.boxes.clear();
+    EXPECT_THROW(require_existing_file(path.c_str()), process_exit);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "エラー！");
+    EXPECT_EQ(boxes.boxes[0].text, "必要なファイル[" + path + "]が見あたりません。");
+  }
+  dir.write("Player", "x");
+  EXPECT_NO_THROW(require_existing_file(dir.file("Player").c_str()));
+  quit_hook = nullptr;
+
+  boxes.boxes.clear();
+  warning_box_hook("注意");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].title, "警告！");
+  // A quit without a text ends with status 0 and no box.
+  boxes.boxes.clear();
+  try {
+    early_quit_hook(nullptr);
+  } catch (const process_exit &end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace
