@@ -1,12 +1,14 @@
 // Display colors from the color table.
 #include "frontend/display_colors.h"
 
+#include "frontend/game_bridge.h"
 #include "frontend/settings.h"
 #include "frontend/tiles.h"
 #include "interface/screen_text.h"
 #include "support/format.h"
 
 display_kind display_kind_found = DISPLAY_TRUE_COLOR;
+
 QRgb display_colors[256];
 uint8_t display_color_index[256];
 QRgb cursor_color = qRgb(255, 255, 0);
@@ -14,6 +16,7 @@ QRgb cursor_color = qRgb(255, 255, 0);
 const uint8_t base_display_index[16] = {0, 7, 3, 12, 4, 2, 1, 6, 8, 11, 5, 14, 13, 10, 9, 6};
 
 static QRgb color_of_entry(int i, bool corrected) {
+  uint8_t(*color_table)[4] = bridge_color_table();
   int r = color_table[i][1], g = color_table[i][2], b = color_table[i][3];
   if (corrected) {
     r = gamma_table[r];
@@ -24,6 +27,7 @@ static QRgb color_of_entry(int i, bool corrected) {
 }
 
 void init_display_colors() {
+  uint8_t(*color_table)[4] = bridge_color_table();
   for (int i = 0; i < 256; i++) {
     uint8_t index = i < 16 ? base_display_index[i] : 0;
     color_table[i][0] = index;
@@ -34,6 +38,7 @@ void init_display_colors() {
 
 bool update_display_colors() {
   if (display_kind_found == DISPLAY_16_COLOR) {
+    uint8_t(*color_table)[4] = bridge_color_table();
     for (int i = 0; i < 256; i++) display_color_index[i] = color_table[i][0];
     return false;
   }

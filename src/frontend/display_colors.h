@@ -16,6 +16,7 @@ enum display_kind {
 };
 extern display_kind display_kind_found;
 
+
 extern QRgb display_colors[256];
 // The 16-color display index of every entry (as last taken from the color table).
 extern uint8_t display_color_index[256];

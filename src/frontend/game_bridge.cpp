@@ -7,12 +7,21 @@
 #include "frontend/game_bridge.h"
 
 #include "interface/keys.h"
+#include "interface/pref_file.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
 #include "support/memory.h"
 #include "terminal/term.h"
 
 namespace {
+
+// Stand-in for color_table (the color editor's): the built-in base colors, the rest black.
+uint8_t color_table_standin[256][4] = {
+    {0, 0, 0, 0},     {0, 255, 255, 255}, {0, 128, 128, 128}, {0, 255, 128, 0},
+    {0, 192, 0, 0},   {0, 0, 128, 64},    {0, 0, 64, 255},    {0, 128, 64, 0},
+    {0, 96, 96, 96},  {0, 192, 192, 192}, {0, 255, 0, 255},   {0, 255, 255, 0},
+    {0, 255, 64, 64}, {0, 0, 255, 0},     {0, 0, 255, 255},   {0, 192, 128, 64},
+};
 
 // Stand-in for savefile_path (the savefile module's).
 char savefile_path_standin[1024];
@@ -22,6 +31,8 @@ char savefile_path_standin[1024];
 // only through quit_program (Exit or the close box).
 [[noreturn]] void placeholder_game(bool new_game) {
   activate_term(term_list[0]);
+  // As the game does when it starts: the display settings take effect.
+  call_term_extra_hook(TERM_EXTRA_REACT, 0);
   clear_term();
   put_text(new_game ? "[新規] ゲーム本体はまだ組み込まれていません。"
                     : "[開く] ゲーム本体はまだ組み込まれていません。",
@@ -36,6 +47,11 @@ char savefile_path_standin[1024];
 }
 
 }  // namespace
+
+uint8_t (*bridge_color_table())[4] {
+  if (!pref_targets.color_table) pref_targets.color_table = color_table_standin;
+  return pref_targets.color_table;
+}
 
 void bridge_set_savefile_path(const char *path) {
   copy_text_bounded(savefile_path_standin, path, sizeof savefile_path_standin);

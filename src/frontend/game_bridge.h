@@ -8,6 +8,9 @@
 
 // savefile_path: the savefile the next game loads (Open, or the command line).
 void bridge_set_savefile_path(const char *path);
+// color_table: the game's 256 colors (16-color display index, red, green, blue), as the pref
+// files and the color editor reach them through pref_targets.
+uint8_t (*bridge_color_table())[4];
 // run_game: plays a new character or the one in savefile_path; returns when the game ends.
 void bridge_run_game(bool new_game);
 // game_started: the character exists.

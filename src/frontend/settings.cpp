@@ -5,15 +5,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frontend/private_profile.h"
 #include "frontend/term_window.h"
 #include "support/files.h"
 #include "support/memory.h"
 
-int graphics_mode_wanted = GRAPHICS_ORVEN;
-int graphics_mode_in_effect = GRAPHICS_NONE;
-bool bigtile_mode = false;
+uint8_t graphics_mode_wanted = GRAPHICS_ORVEN;
+uint8_t graphics_mode_in_effect = GRAPHICS_NONE;
+uint8_t bigtile_mode = 0;
 uint8_t sound_requested = 0;
 uint8_t sound_enabled = 0;
 bool fiddle_setting = false;
@@ -122,7 +123,7 @@ void load_settings() {
   private_profile *profile = open_private_profile(settings_file_path);
   int graphics = profile_get_int(profile, kelvane, "Graphics", GRAPHICS_ORVEN);
   // A mode outside 0-3 loads the 8x8 tiles, as the tile loader reads it.
-  graphics_mode_wanted = graphics >= GRAPHICS_NONE && graphics <= GRAPHICS_ZANTH ? graphics : GRAPHICS_OLD;
+  graphics_mode_wanted = (uint8_t)(graphics >= GRAPHICS_NONE && graphics <= GRAPHICS_ZANTH ? graphics : GRAPHICS_OLD);
   bigtile_mode = profile_get_int(profile, kelvane, "Bigtile", 0) != 0;
   sound_requested = profile_get_int(profile, kelvane, "Sound", 0) != 0;
   fiddle_setting = profile_get_int(profile, kelvane, "Fiddle", 0) != 0;

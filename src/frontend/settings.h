@@ -18,9 +18,10 @@ enum graphics_mode {
 };
 
 // --- Section "Kelvane" ---------------------------------------------------------------------
-extern int graphics_mode_wanted;     // Graphics: the mode the player asked for
-extern int graphics_mode_in_effect;  // the mode whose tiles are loaded (0 until a game starts)
-extern bool bigtile_mode;            // Bigtile: a map grid takes two terminal columns
+// (Bytes, so that the game's modules can be pointed at them.)
+extern uint8_t graphics_mode_wanted;     // Graphics: the mode the player asked for
+extern uint8_t graphics_mode_in_effect;  // the mode whose tiles are loaded (0 until a game starts)
+extern uint8_t bigtile_mode;             // Bigtile: a map grid takes two terminal columns
 extern uint8_t sound_requested;      // Sound: sound wanted
 extern uint8_t sound_enabled;        // sound in effect (set from the wanted value by react)
 extern bool fiddle_setting;          // Fiddle

@@ -205,7 +205,9 @@ void start_shell(const char *program_path, const char *savefile_argument) {
   create_term_windows();
   if (background_enabled) load_background_bitmap();
 
+  // The game's modules reach the front end's settings through their links.
   interface_links.sound_enabled = &sound_enabled;
+  bridge_color_table();
   quit_hook = shutdown_quit_hook;
   core_hook = shutdown_quit_hook;
   pref_system_name = "win";

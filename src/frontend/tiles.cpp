@@ -92,9 +92,8 @@ int load_tile_graphics() {
     return 0;
   }
   pref_graphics_name = files.graphics_name;
-  graphics_mode_in_effect = graphics_mode_wanted == GRAPHICS_ORVEN || graphics_mode_wanted == GRAPHICS_ZANTH
-                                ? graphics_mode_wanted
-                                : GRAPHICS_OLD;
+  bool masked = graphics_mode_wanted == GRAPHICS_ORVEN || graphics_mode_wanted == GRAPHICS_ZANTH;
+  graphics_mode_in_effect = masked ? graphics_mode_wanted : (uint8_t)GRAPHICS_OLD;
   return 1;
 }
 
