@@ -1,6 +1,7 @@
 // The processors of the four pending-work words.
 #include "player/pending_work.h"
 
+#include "dungeon/level_links.h"
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "player/options.h"
@@ -80,7 +81,7 @@ void process_redraw_flags() {
   if (take_bit(word, redraw_hit_points)) {
     draw_sidebar_hit_points();
     // The player's own glyph may take its color from the hit points.
-    if (is_option_on(OPT_HP_CHANGES_COLOR) && *player_links.graphics_mode == 0)
+    if (is_option_on(OPT_HP_CHANGES_COLOR) && *dungeon_links.graphics_mode == 0)
       call(player_links.redraw_grid, static_cast<int>(player->row), static_cast<int>(player->col));
   }
   if (take_bit(word, redraw_mana)) draw_sidebar_mana();

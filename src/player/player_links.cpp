@@ -1,6 +1,10 @@
 // The links from the player code to other modules, and its links into the interface layer.
 #include "player/player_links.h"
 
+#include "dungeon/flow.h"
+#include "dungeon/grid.h"
+#include "dungeon/map_display.h"
+#include "dungeon/view.h"
 #include "interface/keys.h"
 #include "interface/pref_file.h"
 #include "player/options.h"
@@ -9,25 +13,30 @@
 
 namespace {
 
-uint8_t own_level_feeling, own_level_feeling_known, own_graphics_mode, own_bigtile_mode;
+void show_reduced_level_map() {
+  int row = 0, col = 0;
+  draw_reduced_level_map(&row, &col);
+}
 
-player_links_record own_links() {
+void force_flow_update(int flow_class) { update_flow_map(true, flow_class); }
+
+player_links_record level_code_links() {
   player_links_record links{};
-  links.level_feeling = &own_level_feeling;
-  links.level_feeling_known = &own_level_feeling_known;
-  links.graphics_mode = &own_graphics_mode;
-  links.bigtile_mode = &own_bigtile_mode;
+  links.clear_player_view = clear_player_view;
+  links.recompute_player_view = recompute_player_view;
+  links.force_flow_update = force_flow_update;
+  links.redraw_map_panel = redraw_map_panel;
+  links.redraw_grid = redraw_grid;
+  links.show_level_overview = show_reduced_level_map;
+  links.interrupt_player_activity = interrupt_player_activity;
   return links;
 }
 
 }  // namespace
 
-player_links_record player_links = own_links();
+player_links_record player_links = level_code_links();
 
-void reset_player_links() {
-  own_level_feeling = own_level_feeling_known = own_graphics_mode = own_bigtile_mode = 0;
-  player_links = own_links();
-}
+void reset_player_links() { player_links = level_code_links(); }
 
 void link_player_and_options() {
   player_record &p = *player;

@@ -1,13 +1,11 @@
-// Links from the player code to state and routines that other modules own: the worn objects,
-// the tracked monster, the level's feeling, the display modes, and the handlers that the
-// pending-work processors run (pack housekeeping, view, flow, monsters, the map panel, the
-// sub-window contents), the interruption of the player's activity, the notes file and the
-// spell names.
+// Links from the player code to routines that other modules own: the worn objects, the
+// tracked monster, the handlers that the pending-work processors run (pack housekeeping, view,
+// flow, monsters, the map panel, the sub-window contents), the interruption of the player's
+// activity, the notes file and the spell names.
 //
-// Each owner points the data links at its own fields and fills the hooks when it starts.
-// Until then every data link points at private storage of this module (all zero) and every
-// hook is null: a null hook does nothing, no slot holds an object, no monster is tracked and
-// no spell has a name.
+// The level code's routines (view, flow, map, interruption, the reduced map) are linked from
+// the start; every other owner fills its hooks when it starts. A null hook does nothing: no
+// slot holds an object, no monster is tracked and no spell has a name.
 #pragma once
 
 #include <cstdint>
@@ -36,12 +34,6 @@ struct tracked_monster_view {
 };
 
 struct player_links_record {
-  // --- Data owned elsewhere ---------------------------------------------------------------
-  uint8_t *level_feeling;        // 0 town, 1 special, 2-10 rating, 11+ themed
-  uint8_t *level_feeling_known;
-  uint8_t *graphics_mode;        // 0 when no tile graphics are requested
-  uint8_t *bigtile_mode;         // every map grid takes two columns
-
   // --- Objects and monsters ---------------------------------------------------------------
   // The object in an equipment slot (24..35); false when the slot is empty.
   bool (*view_equipment_slot)(int slot, equipment_slot_view *out);
@@ -78,7 +70,7 @@ struct player_links_record {
 
 extern player_links_record player_links;
 
-// Puts every data link back to this module's own storage and every hook to null.
+// Links the level code's routines and leaves every other hook null.
 void reset_player_links();
 
 // Points the interface layer's links (the options, the player's command fields, position,

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dungeon/generate.h"
+#include "dungeon/level_links.h"
 #include "interface/screen_text.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -152,7 +154,7 @@ void draw_sidebar_gold() {
 }
 
 void draw_sidebar_equipment_symbols() {
-  if (*player_links.bigtile_mode) return;
+  if (*dungeon_links.bigtile_mode) return;
   for (int slot = SLOT_WEAPON; slot < INVENTORY_SLOT_COUNT; slot++) {
     equipment_slot_view o{};
     const bool worn = player_links.view_equipment_slot &&
@@ -353,8 +355,8 @@ void draw_status_level_number() {
   format_bounded(text, sizeof text, "%7s", depth);
 
   uint8_t color = COLOR_WHITE;
-  if (*player_links.level_feeling_known) {
-    const int feeling = *player_links.level_feeling;
+  if (level_feeling_known) {
+    const int feeling = level_feeling;
     if (feeling == 1) color = COLOR_VIOLET;
     else if (feeling == 2) color = COLOR_RED;
     else if (feeling == 3) color = COLOR_L_RED;

@@ -121,7 +121,7 @@ TEST_F(PendingWork, HitPointsRedrawThePlayerGridInTextMode) {
   process_redraw_flags();
   EXPECT_EQ(calls, (list{"player grid"}));
   calls.clear();
-  *player_links.graphics_mode = 2;
+  *dungeon_links.graphics_mode = 2;
   player->pending_redraw_flags = redraw_hit_points;
   process_redraw_flags();
   EXPECT_TRUE(calls.empty());

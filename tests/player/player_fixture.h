@@ -1,7 +1,7 @@
 // The fixture of the player tests: an 80x24 memory terminal as the main terminal, the options
 // at their defaults (with `auto_more` on, so messages never wait), a game that has started, one
-// race and one class of the fixture's own, and an equipment fixture: twelve slots that the
-// player code reads through its equipment link.
+// race and one class of the fixture's own, an equipment fixture (twelve slots that the player
+// code reads through its equipment link) and no other hook linked.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 
 #include "data/player_records.h"
 #include "data/world_records.h"
+#include "dungeon/generate.h"
+#include "dungeon/level_links.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
@@ -59,8 +61,11 @@ class PlayerTest : public ::testing::Test {
     message_column = 0;
     screen_cover_count = 0;
 
-    reset_player_links();
+    // The player code alone: no level code behind the hooks.
+    player_links = player_links_record{};
     player_links.view_equipment_slot = view_fixture_equipment;
+    reset_dungeon_links();
+    level_feeling = level_feeling_known = 0;
     for (auto &slot : fixture_equipment) slot = equipment_slot_view{};
 
     race = p_race_record{};
@@ -97,6 +102,8 @@ class PlayerTest : public ::testing::Test {
   void TearDown() override {
     free_message_log();
     reset_player_links();
+    reset_dungeon_links();
+    level_feeling = level_feeling_known = 0;
     p_race_array = nullptr;
     p_class_array = nullptr;
     p_race_names = p_class_names = p_class_text = nullptr;

@@ -269,8 +269,8 @@ TEST_F(Sidebar, StatusHungerAndLevelNumber) {
   for (auto c : depths) {
     player->level_number = static_cast<int16_t>(c.level);
     set_option(OPT_DEPTH_IN_FEET, c.feet);
-    *player_links.level_feeling_known = c.known;
-    *player_links.level_feeling = static_cast<uint8_t>(c.feeling);
+    level_feeling_known = c.known;
+    level_feeling = static_cast<uint8_t>(c.feeling);
     redraw(redraw_level_number);
     EXPECT_EQ(shown(23, 71, 7), c.text) << c.level << " " << c.feeling;
     EXPECT_EQ(shown_attr(23, 77), c.color) << c.level << " " << c.feeling;
@@ -382,10 +382,10 @@ TEST_F(Sidebar, EquipmentSymbolsAreNotDrawnWithBigTiles) {
   equipment_slot_view ring = worn(45, 1);
   ring.symbol_char = '=';
   wear(SLOT_RIGHT_RING, ring);
-  *player_links.bigtile_mode = 1;
+  *dungeon_links.bigtile_mode = 1;
   redraw(redraw_equipment_symbols);
   EXPECT_EQ(shown(7, 0, 12), padded("", 12));
-  *player_links.bigtile_mode = 0;
+  *dungeon_links.bigtile_mode = 0;
   redraw(redraw_equipment_symbols);
   EXPECT_EQ(shown(7, 0, 12), padded("   =", 12));
 }
