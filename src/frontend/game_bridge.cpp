@@ -1,15 +1,18 @@
 // The front end's calls into the game.
 //
 // Until the game spine is written, run_game is stood in for by placeholder_game below, and the
-// routines of later parts of the game (saving, the symbol reset, the map glyphs) by the
+// routines of later parts of the game (saving, the symbol reset, the color table) by the
 // simplest behaviour that keeps the shell correct without them. The spine's issue replaces
 // each stand-in with the call it names.
 #include "frontend/game_bridge.h"
 
+#include "commands/character_name.h"
+#include "dungeon/map_glyphs.h"
 #include "interface/keys.h"
 #include "interface/pref_file.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "player/player.h"
 #include "support/memory.h"
 #include "terminal/term.h"
 
@@ -23,9 +26,6 @@ uint8_t color_table_standin[256][4] = {
     {0, 255, 64, 64}, {0, 0, 255, 0},     {0, 0, 255, 255},   {0, 192, 128, 64},
 };
 
-// Stand-in for savefile_path (the savefile module's).
-char savefile_path_standin[1024];
-
 // Stand-in for run_game: shows the main terminal and reads keys as the game would at its
 // command prompt (so the menu's display switches can be used), redrawing on Ctrl-R. It ends
 // only through quit_program (Exit or the close box).
@@ -37,7 +37,7 @@ char savefile_path_standin[1024];
   put_text(new_game ? "[新規] ゲーム本体はまだ組み込まれていません。"
                     : "[開く] ゲーム本体はまだ組み込まれていません。",
            0, 0);
-  put_text(savefile_path_standin, 1, 0);
+  put_text(character_name_links.savefile_path, 1, 0);
   refresh_term();
   for (;;) {
     awaiting_command_key = true;
@@ -54,7 +54,7 @@ uint8_t (*bridge_color_table())[4] {
 }
 
 void bridge_set_savefile_path(const char *path) {
-  copy_text_bounded(savefile_path_standin, path, sizeof savefile_path_standin);
+  copy_text_bounded(character_name_links.savefile_path, path, character_name_links.savefile_path_size);
 }
 
 void bridge_run_game(bool new_game) { placeholder_game(new_game); }
@@ -74,12 +74,20 @@ void bridge_restore_default_symbols() {
   // records whose symbols could be reset.
 }
 
-bool bridge_grid_glyph(int, int, uint8_t *, char *, uint8_t *, char *) {
-  // compute_grid_glyph belongs to the map module; until it exists there is no level.
-  return false;
+bool bridge_grid_glyph(int row, int column, uint8_t *attribute, char *character,
+                       uint8_t *terrain_attribute, char *terrain_character) {
+  // There is a level only once the character exists.
+  if (!bridge_character_exists()) return false;
+  compute_grid_glyph(row, column, attribute, character, terrain_attribute, terrain_character);
+  return true;
 }
 
-bool bridge_player_grid(int *, int *) { return false; }
+bool bridge_player_grid(int *row, int *column) {
+  if (!bridge_character_exists() || !player) return false;
+  *row = player->row;
+  *column = player->col;
+  return true;
+}
 
 void bridge_redraw_sub_windows() {
   if (interface_links.pending_window_flags) *interface_links.pending_window_flags = 0xFFFFFFFFu;

@@ -27,6 +27,7 @@
 #include "interface/keys.h"
 #include "interface/pref_file.h"
 #include "interface/screen_text.h"
+#include "dungeon/level_links.h"
 #include "support/files.h"
 #include "support/format.h"
 #include "support/memory.h"
@@ -207,6 +208,9 @@ void start_shell(const char *program_path, const char *savefile_argument) {
 
   // The game's modules reach the front end's settings through their links.
   interface_links.sound_enabled = &sound_enabled;
+  // The map draws tiles only while they are loaded: the mode in effect.
+  dungeon_links.graphics_mode = &graphics_mode_in_effect;
+  dungeon_links.bigtile_mode = &bigtile_mode;
   bridge_color_table();
   quit_hook = shutdown_quit_hook;
   core_hook = shutdown_quit_hook;

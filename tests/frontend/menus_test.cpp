@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/menus.h"
+#include "frontend/term_hooks.h"
 #include "frontend/settings.h"
 #include "frontend/shell.h"
 #include "frontend/tiles.h"
@@ -169,6 +170,30 @@ TEST_F(MenuTest, GraphicsSwitchesLoadAndFreeTheTilesAndAskForARedraw) {
   EXPECT_EQ(logged[1], "グラフィックスを初期化できません!");
   EXPECT_EQ(graphics_mode_wanted, GRAPHICS_NONE);
   EXPECT_EQ(graphics_mode_in_effect, GRAPHICS_NONE);
+}
+
+TEST_F(MenuTest, AWallpaperThatCannotBeLoadedIsSwitchedOff) {
+  set(game_state{true, true, false, true});
+  copy_text_bounded(background_bitmap_path, "/nonexistent/backgrnd.bmp", sizeof background_bitmap_path);
+  background_enabled = false;
+  EXPECT_EQ(run(MENU_BACKGROUND),
+            std::vector<std::string>{"壁紙用ビットマップ '/nonexistent/backgrnd.bmp' を読み込めません。"});
+  EXPECT_FALSE(background_enabled);
+  EXPECT_TRUE(wallpaper_image.isNull());
+
+  // A readable one is laid under the text.
+  temp_directory dir;
+  QImage picture(3, 3, QImage::Format_RGB32);
+  picture.fill(qRgb(0, 0, 90));
+  ASSERT_TRUE(picture.save(QString::fromStdString(dir.file("paper.bmp")), "BMP"));
+  copy_text_bounded(background_bitmap_path, dir.file("paper.bmp").c_str(), sizeof background_bitmap_path);
+  EXPECT_TRUE(run(MENU_BACKGROUND).empty());
+  EXPECT_TRUE(background_enabled);
+  put_term_text(0, 0, -1, 1, "a");
+  redraw_term();
+  EXPECT_EQ(cell_image(main, 5, 5).pixel(0, 0) & 0xFFFFFF, 0x00005Au);
+  background_enabled = false;
+  load_background_bitmap();
 }
 
 TEST_F(MenuTest, CellSizeCommandsStopAtOnePixel) {

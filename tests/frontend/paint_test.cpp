@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "frontend/display_colors.h"
+#include "frontend/display_settings.h"
 #include "frontend/level_overview.h"
 #include "frontend/settings.h"
 #include "frontend/term_hooks.h"
@@ -166,6 +168,21 @@ TEST_F(PaintTest, WithoutGraphicsPicturesWipeAndTheOverviewDrawsNothing) {
   QImage before = w->backing;
   show_level_overview();  // returns at once: nothing is drawn and no key is waited for
   EXPECT_EQ(w->backing, before);
+}
+
+TEST_F(PaintTest, FontCellIsTheFontsOwnUnlessBothSizesAreGiven) {
+  w->font_desc.width = 0;
+  w->font_desc.height = 15;
+  ASSERT_EQ(create_window_font(w), 0);
+  QFontMetrics metrics(w->font);
+  EXPECT_EQ(w->font_cell_width, metrics.horizontalAdvance(QLatin1Char('0')));
+  EXPECT_EQ(w->font_cell_height, metrics.height());
+  EXPECT_LE(w->font_cell_height, 15);
+  w->font_desc.width = 9;
+  w->font_desc.height = 17;
+  ASSERT_EQ(create_window_font(w), 0);
+  EXPECT_EQ(w->font_cell_width, 9);
+  EXPECT_EQ(w->font_cell_height, 17);
 }
 
 TEST_F(PaintTest, ExtraActions) {
