@@ -1,0 +1,345 @@
+// The birth menus, the wipe of a new game and the whole new-character sequence.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "birth_fixture.h"
+#include "data/flag_names.h"
+#include "data/object_records.h"
+#include "interface/keys.h"
+#include "player/birth.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "support/random.h"
+
+namespace {
+
+class birth_menu_test : public birth_test {
+protected:
+  birth_menu_test() {
+    for (int i = 0; i < 20; i++) {
+      char name[8];
+      std::snprintf(name, sizeof name, "E%02d", i);
+      names.push_back(name);
+    }
+    for (int i = 0; i < 20; i++) entries.push_back({0, names[i].c_str(), names[i].c_str()});
+  }
+  int run(int start = 0) {
+    return run_birth_choice_menu(entries.data(), static_cast<int>(entries.size()), 2, 15, "birth.txt", nullptr, start);
+  }
+  std::vector<std::string> names;
+  std::vector<birth_menu_entry> entries;
+};
+
+TEST_F(birth_menu_test, moving_down_scrolls_within_four_rows_of_the_bottom) {
+  // 14 rows show (10..23); the list scrolls once the cursor comes within 4 rows of row 23.
+  type(std::string(9, '2') + "\r");
+  EXPECT_EQ(run(), 9);
+  EXPECT_EQ(screen_row(10), "  a) E00");
+  type(std::string(10, '2') + "\r");
+  EXPECT_EQ(run(), 10);
+  EXPECT_EQ(screen_row(10), "  b) E01");
+  EXPECT_EQ(screen_row(23), "  o) E14");
+  // Past the end nothing moves; the list never scrolls beyond its last entry.
+  type(std::string(30, '2') + "\r");
+  EXPECT_EQ(run(), 19);
+  EXPECT_EQ(screen_row(10), "  g) E06");
+  EXPECT_EQ(screen_row(23), "  t) E19");
+}
+
+TEST_F(birth_menu_test, moving_up_scrolls_within_four_rows_of_the_top) {
+  // Down to 12 (top 3), then up to 5: the list scrolls back at 6 and 5.
+  type(std::string(12, '2') + std::string(7, '8') + "\r");
+  EXPECT_EQ(run(), 5);
+  EXPECT_EQ(screen_row(10), "  b) E01");
+  // A start below the visible rows becomes the top.
+  type("\r");
+  EXPECT_EQ(run(15), 15);
+  EXPECT_EQ(screen_row(10), "  p) E15");
+}
+
+TEST_F(birth_menu_test, letters_choose_even_grayed_entries_and_star_never_does) {
+  entries[3].grayed = 1;
+  type("d");
+  EXPECT_EQ(run(), 3);
+  // Only entry 7 is selectable: '*' must land there every time.
+  for (auto &e : entries) e.grayed = 1;
+  entries[7].grayed = 0;
+  seed_random(1);
+  random_quick_mode = false;
+  for (int i = 0; i < 20; i++) {
+    type("*");
+    EXPECT_EQ(run(), 7);
+  }
+  // A letter past the last entry rings the bell.
+  type("z");
+  type_after_bell("\x1b");
+  EXPECT_EQ(run(), BIRTH_MENU_ESCAPE);
+  EXPECT_EQ(messages(1), std::vector<std::string>{"無効なキーです！"});
+}
+
+TEST_F(birth_menu_test, star_with_every_entry_grayed_rings_the_bell) {
+  for (auto &e : entries) e.grayed = 1;
+  type("*");
+  type_after_bell("\x1b");
+  EXPECT_EQ(run(), BIRTH_MENU_ESCAPE);
+  EXPECT_EQ(messages(1), std::vector<std::string>{"無効なキーです！"});
+}
+
+TEST_F(birth_menu_test, a_single_entry_is_returned_at_once_and_ctrl_x_quits) {
+  EXPECT_EQ(run_birth_choice_menu(entries.data(), 1, 2, 15, "birth.txt", nullptr), 0);
+  type("\x18");
+  EXPECT_THROW(run(), birth_quit);
+}
+
+std::string help_anchor;
+int options_menus;
+void record_help(const char *file) { help_anchor = file ? file : "(general)"; }
+void count_options_menu() { options_menus++; }
+
+TEST_F(birth_menu_test, help_names_the_current_entry_and_equals_opens_the_options) {
+  birth_links.show_help_file = record_help;
+  birth_links.open_options_menu = count_options_menu;
+  options_menus = 0;
+  type("22?=\r");
+  EXPECT_EQ(run(), 2);
+  EXPECT_EQ(help_anchor, "birth.txt#E02");
+  EXPECT_EQ(options_menus, 1);
+}
+
+TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) {
+  made_race_and_class made;
+  monster_race races[4] = {};
+  races[1].flags[0] = RF1_UNIQUE;
+  for (auto &r : races) r.alive_count = 3;
+  object_kind kinds[2] = {};
+  kinds[1].aware = kinds[1].tried = 1;
+  artifact_record artifacts[2] = {};
+  artifacts[1].created = 1;
+  quest_record quests[3] = {};
+  quests[0].type = QUEST_TYPE_HUNT_3;
+  quests[1] = {0, QUEST_TYPE_KILL_UNIQUE, 0, 0, 0, 7, 0, 12, 1, 1, 0, {}};
+  quests[2] = {0, QUEST_TYPE_HUNT_4, 0, 0, 0, 4, 0, 12, 5, 9, 1, {}};
+  made.limits.monster_race_count = 4;
+  made.limits.object_kind_count = 2;
+  made.limits.artifact_count = 2;
+  made.limits.quest_count = 3;
+  monster_race *saved_races = monster_race_array;
+  object_kind *saved_kinds = object_kind_array;
+  artifact_record *saved_artifacts = artifact_array;
+  quest_record *saved_quests = quest_array;
+  monster_race_array = races;
+  object_kind_array = kinds;
+  artifact_array = artifacts;
+  quest_array = quests;
+  int wipes = 0;
+  static int *wipe_count;
+  wipe_count = &wipes;
+  birth_links.wipe_inventory = [] { ++*wipe_count; };
+  *birth_links.theft_alert_level = 4;
+  *birth_links.store_stock_bonus_counter = 50;
+  *birth_links.ghost_bones_number = 130;
+  *birth_links.object_generation_level = 9;
+
+  player->sex = 1;
+  player->race = 0;
+  player->player_class = 0;
+  player->gold = 1234;
+  player->hp = 50;
+  wipe_player_for_new_character();
+
+  monster_race_array = saved_races;
+  object_kind_array = saved_kinds;
+  artifact_array = saved_artifacts;
+  quest_array = saved_quests;
+
+  EXPECT_EQ(player->sex, 1);
+  EXPECT_EQ(player->gold, 0);
+  EXPECT_EQ(player->hp, 0);
+  EXPECT_EQ(player->food, 9999);
+  for (uint8_t spell : player->spell_order) EXPECT_EQ(spell, SPELL_ORDER_EMPTY);
+  EXPECT_EQ(wipes, 1);
+  EXPECT_EQ(races[1].max_alive, 1);
+  EXPECT_EQ(races[2].max_alive, 100);
+  EXPECT_EQ(races[3].max_alive, 0);  // the placeholder at the end
+  EXPECT_EQ(races[0].alive_count, 3);  // race 0 is never touched
+  for (int i = 1; i < 4; i++) EXPECT_EQ(races[i].alive_count, 0);
+  EXPECT_EQ(kinds[1].aware, 0);
+  EXPECT_EQ(kinds[1].tried, 0);
+  EXPECT_EQ(artifacts[1].created, 0);
+  EXPECT_EQ(quests[0].type, 0);  // the guild quest is gone
+  EXPECT_EQ(quests[1].active_level, 7);
+  EXPECT_EQ(quests[1].killed, 0);
+  EXPECT_EQ(quests[2].active_level, 0);  // not a fixed quest
+  EXPECT_EQ(quests[2].killed, 5);
+  EXPECT_EQ(*birth_links.theft_alert_level, 0);
+  EXPECT_EQ(*birth_links.store_stock_bonus_counter, 0);
+  EXPECT_EQ(*birth_links.ghost_bones_number, 0);
+  EXPECT_EQ(*birth_links.object_generation_level, 0);
+}
+
+// --- The whole sequence on the shipped data ---------------------------------------------------
+
+class birth_sequence_test : public birth_test {
+protected:
+  static void SetUpTestSuite() { data = new shipped_data; }
+  static void TearDownTestSuite() {
+    delete data;
+    data = nullptr;
+  }
+  static shipped_data *data;
+};
+shipped_data *birth_sequence_test::data;
+
+int sequence_wipes;
+int kits_given;
+int stores_set_up;
+
+char letter_of(int entry) { return static_cast<char>(entry <= 25 ? 'a' + entry : 'A' + entry - 26); }
+
+TEST_F(birth_sequence_test, every_race_and_class_of_the_data_can_be_made) {
+  seed_random(41);
+  random_quick_mode = false;
+  const int races = game_limits->player_race_count;
+  const int classes = game_limits->player_class_count;
+  ASSERT_GE(races, 1);
+  ASSERT_GE(classes, 1);
+  birth_links.give_starting_kit = [] { kits_given++; };
+  birth_links.set_up_stores = [] { stores_set_up++; };
+  kits_given = stores_set_up = 0;
+  for (int r = 0; r < races; r++) {
+    for (int c = 0; c < classes; c++) {
+      // Sex, race, class by letter (grayed classes too), Enter on the roll screen, a typed
+      // name, and any key to begin.
+      std::string keys;
+      keys += letter_of((r + c) % 2);
+      keys += letter_of(r);
+      keys += letter_of(c);
+      type(keys);
+      // The rest after the input flush of the roll.
+      type_after_bell("\rnHero\r ");
+      start_new_character();
+      EXPECT_EQ(memory_term_script_left(&memory), 0);
+      EXPECT_EQ(player->race, r);
+      EXPECT_EQ(player->player_class, c);
+      EXPECT_EQ(player->sex, (r + c) % 2);
+      EXPECT_EQ(player->hit_die, p_race_array[r].hit_die + p_class_array[c].hit_die);
+      EXPECT_GE(player->gold, 100);
+      EXPECT_GT(player->age, p_race_array[r].base_age);
+      EXPECT_GT(player->height, 0);
+      EXPECT_GT(player->body_weight, 0);
+      EXPECT_GT(std::strlen(player->history), 0u) << r;
+      EXPECT_STREQ(options->base_name, "Hero");
+      EXPECT_EQ(player->food, 9999);
+      EXPECT_GE(player->social_class, 1);
+      for (int s = 0; s < PLAYER_STAT_COUNT; s++) {
+        EXPECT_GE(player->stat_max[s], 3);
+        EXPECT_EQ(player->stat_cur[s], player->stat_max[s]);
+      }
+    }
+  }
+  EXPECT_EQ(kits_given, races * classes);
+  EXPECT_EQ(stores_set_up, races * classes);
+}
+
+TEST_F(birth_sequence_test, escape_and_s_start_over_with_a_fresh_wipe) {
+  seed_random(43);
+  random_quick_mode = false;
+  birth_links.wipe_inventory = [] { sequence_wipes++; };
+  sequence_wipes = 0;
+  // Escape in the class menu, then 'S' on the roll screen, then 's' at the confirmation, then
+  // a character is accepted.
+  type("aa\x1b" "aaa");
+  type_after_bell("S" "aaa");
+  type_after_bell("\rnHero\rs" "bab");
+  type_after_bell("\rnHero\rx");
+  start_new_character();
+  EXPECT_EQ(sequence_wipes, 4);
+  EXPECT_EQ(player->sex, 1);
+  EXPECT_EQ(player->player_class, 1);
+}
+
+TEST_F(birth_sequence_test, the_menus_copy_birth_and_cheat_options_and_reset_squelch) {
+  static int squelch_resets;
+  squelch_resets = 0;
+  birth_links.reset_squelch = [] { squelch_resets++; };
+  set_option(OPT_BIRTH_IRONMAN, true);
+  set_option(OPT_CHEAT_PEEK, true);
+  set_option(OPT_ADULT_NO_STORES, true);  // a stale adult value is overwritten
+  type("aaa");
+  EXPECT_TRUE(run_birth_menus());
+  EXPECT_TRUE(is_option_on(OPT_ADULT_IRONMAN));
+  EXPECT_FALSE(is_option_on(OPT_ADULT_NO_STORES));
+  EXPECT_TRUE(is_option_on(OPT_SCORE_PEEK));
+  EXPECT_EQ(squelch_resets, 1);
+  set_option(OPT_BIRTH_RETAIN_SQUELCH, true);
+  type("aaa");
+  EXPECT_TRUE(run_birth_menus());
+  EXPECT_EQ(squelch_resets, 1);
+}
+
+TEST_F(birth_sequence_test, the_race_menu_shows_the_race_and_the_class_menu_grays_classes) {
+  // Race 'f' (index 5) allows only some classes; its menu shows its hit die.
+  type("a" "f" "\x1b");
+  EXPECT_FALSE(run_birth_menus());
+  EXPECT_NE(screen_row(16).find("体力サイ"), std::string::npos);
+  const unsigned allowed = p_race_array[5].allowed_classes;
+  // Look at the class menu's colors: a grayed class is Slate (2), an allowed one White (1).
+  type("af\x1b");
+  EXPECT_FALSE(run_birth_menus());
+  refresh_term();
+  for (int c = 1; c < game_limits->player_class_count && c < 8; c++) {
+    const memory_term_cell &cell = memory_term_display_cell(&memory, 29, 10 + c);
+    EXPECT_EQ(cell.attribute, (allowed & (1u << c)) ? 1 : 2) << c;
+  }
+}
+
+std::FILE *notes_file;
+std::FILE *make_notes() { return notes_file = std::tmpfile(); }
+std::FILE *no_notes() { return nullptr; }
+
+TEST_F(birth_sequence_test, notes_file_gets_its_header_or_its_failure_is_fatal) {
+  seed_random(47);
+  random_quick_mode = false;
+  set_option(OPT_BIRTH_TAKE_NOTES, true);
+  birth_links.create_notes_file = make_notes;
+  type("aaa");
+  type_after_bell("\rnHero\r ");
+  start_new_character();
+  ASSERT_NE(notes_file, nullptr);
+  std::rewind(notes_file);
+  char text[1024] = {};
+  const std::size_t read = std::fread(text, 1, sizeof text - 1, notes_file);
+  std::fclose(notes_file);
+  const std::string notes(text, read);
+  const std::string race_jp = p_race_names + p_race_array[0].name_jp;
+  const std::string class_jp = p_class_names + p_class_array[0].name_jp;
+  EXPECT_EQ(notes.rfind(race_jp + "の" + class_jp + "、Hero\n", 0), 0u) << notes;
+  EXPECT_NE(notes.find("、クエストを開始した。\n" + std::string(60, '=') +
+                       "\n                   CHAR.  \n|   TURN  | DEPTH |LEVEL| EVENT\n" +
+                       std::string(60, '=') + "\n"),
+            std::string::npos);
+  // The five separators are in the log.
+  EXPECT_EQ(messages(5), (std::vector<std::string>{" ", "  ", "====================", "  ", " "}));
+
+  birth_links.create_notes_file = no_notes;
+  type("aaa");
+  type_after_bell("\rnHero\r ");
+  try {
+    start_new_character();
+    FAIL() << "no quit";
+  } catch (const birth_quit &quit) {
+    EXPECT_STREQ(quit.what(), "メモファイルが作成できません");
+  }
+}
+
+TEST_F(birth_sequence_test, confirmation_q_quits) {
+  seed_random(53);
+  random_quick_mode = false;
+  type("aaa");
+  type_after_bell("\rnHero\rQ");
+  EXPECT_THROW(start_new_character(), birth_quit);
+}
+
+}  // namespace
