@@ -10,11 +10,7 @@
 void init_level_arrays() { prepare_level_arrays(); }
 void free_level_arrays() {}
 
-// The object area: the object list and the inventory.
-void init_object_list() {}
-void free_object_list() {}
-void init_inventory_slots() {}
-void free_inventory_slots() {}
+// The object area: the object list and the inventory (src/objects).
 
 // The monster area: the monster list and the monster lore.
 void init_monster_list() {}
