@@ -34,14 +34,14 @@ int32_t init_object_from_kind(object_record *object, int kind) {
   object->armor = k.ac;
   object->dice_count = k.dice_count;
   object->dice_sides = k.dice_sides;
-  if (k.cost <= 0) object->state |= OBJECT_BROKEN;
-  if (k.flags[2] & TR3_LIGHT_CURSE) object->state |= OBJECT_CURSED;
-  if (k.flags[2] & TR3_PERFECT_BALANCE) object->state |= OBJECT_WELL_BALANCED;
+  if (k.cost <= 0) object->state |= OBJECT_STATE_BROKEN;
+  if (k.flags[2] & TR3_LIGHT_CURSE) object->state |= OBJECT_STATE_CURSED;
+  if (k.flags[2] & TR3_PERFECT_BALANCE) object->state |= OBJECT_STATE_WELL_BALANCED;
   return k.cost;
 }
 
 bool object_is_known(const object_record *object) {
-  if (object->state & OBJECT_KNOWN) return true;
+  if (object->state & OBJECT_STATE_KNOWN) return true;
   const object_kind &k = object_kind_array[object->kind];
   return (k.flags[2] & TR3_EASY_KNOW) && k.aware;
 }

@@ -58,17 +58,17 @@ enum tval_number : uint8_t {
 };
 
 // --- State bits (object_record::state) ----------------------------------------------------
-constexpr uint32_t OBJECT_SENSED = 0x1;            // pseudo-identified (mark in discount) or curse felt
-constexpr uint32_t OBJECT_PRICE_FIXED = 0x2;       // a store's price is fixed (no haggling)
-constexpr uint32_t OBJECT_EMPTY = 0x4;             // known to have no charges left
-constexpr uint32_t OBJECT_KNOWN = 0x8;             // identified
-constexpr uint32_t OBJECT_STORE_KNOWN = 0x10;      // shown fully known with its kind aware
-constexpr uint32_t OBJECT_FULLY_KNOWN = 0x20;      // every power known
-constexpr uint32_t OBJECT_CURSED = 0x40;
-constexpr uint32_t OBJECT_BROKEN = 0x80;           // worthless or broken
-constexpr uint32_t OBJECT_QUEST_ITEM = 0x100;      // the guild quest's item; cannot be worn
-constexpr uint32_t OBJECT_WELL_BALANCED = 0x200;
-constexpr uint32_t OBJECT_VAULT_GUARDIAN = 0x400;  // given to the monster on its vault grid
+constexpr uint32_t OBJECT_STATE_SENSED = 0x1;        // pseudo-identified (mark in discount) or curse felt
+constexpr uint32_t OBJECT_STATE_PRICE_FIXED = 0x2;   // a store's price is fixed (no haggling)
+constexpr uint32_t OBJECT_STATE_EMPTY = 0x4;         // known to have no charges left
+constexpr uint32_t OBJECT_STATE_KNOWN = 0x8;         // identified
+constexpr uint32_t OBJECT_STATE_STORE_KNOWN = 0x10;  // shown fully known with its kind aware
+constexpr uint32_t OBJECT_STATE_FULLY_KNOWN = 0x20;  // every power known
+constexpr uint32_t OBJECT_STATE_CURSED = 0x40;
+constexpr uint32_t OBJECT_STATE_BROKEN = 0x80;       // worthless or broken
+constexpr uint32_t OBJECT_STATE_QUEST_ITEM = 0x100;  // the guild quest's item; cannot be worn
+constexpr uint32_t OBJECT_STATE_WELL_BALANCED = 0x200;
+constexpr uint32_t OBJECT_STATE_VAULT_GUARDIAN = 0x400;  // given to the monster on its vault grid
 
 // --- The discount field -------------------------------------------------------------------
 // 0-99 is a percent discount; from 100 up it holds a pseudo-identification mark.
