@@ -1,6 +1,7 @@
 // "sound.cfg" and asynchronous playing of its samples.
 #include "frontend/sound.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSoundEffect>
 #include <QUrl>
@@ -29,7 +30,7 @@ QSoundEffect *playing = nullptr;
 
 void play_with_qt(const char *path) {
   if (!effects) effects = new QHash<QString, QSoundEffect *>;
-  QString name = QString::fromLocal8Bit(path);
+  QString name = QFile::decodeName(path);
   QSoundEffect *effect = effects->value(name, nullptr);
   if (!effect) {
     effect = new QSoundEffect;
