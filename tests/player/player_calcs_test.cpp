@@ -192,13 +192,12 @@ TEST_F(PlayerCalcs, BonusesFromEquipmentAndEffects) {
        [] { return int{player->skill_stealth}; }, 0},
   };
   for (const bonus_case &c : cases) {
-    SetUp();
     c.setup(*this);
     calc_bonuses();
     EXPECT_EQ(c.value(), c.expected) << c.name;
-    TearDown();
+    TearDown();  // the next case starts afresh
+    SetUp();
   }
-  SetUp();
 }
 
 TEST_F(PlayerCalcs, BaseNoiseFallsWithStealth) {
@@ -604,7 +603,6 @@ TEST_F(SpellCalcs, SpellsLeftToLearnAreCountedAndAnnounced) {
       {9, 91, "あと 9 つの祈りを学べる。"},
   };
   for (auto c : cases) {
-    SetUp();
     cls.spell_book = static_cast<uint8_t>(c.book);
     player->char_level = 50;
     player->stat_index[STAT_INT] = 25;  // 2.00 per level: 100 spells allowed
@@ -615,9 +613,9 @@ TEST_F(SpellCalcs, SpellsLeftToLearnAreCountedAndAnnounced) {
     EXPECT_EQ(messages_since(m), (std::vector<std::string>{c.text}));
     EXPECT_EQ(player->pending_redraw_flags, redraw_study);
     EXPECT_EQ(player->pending_window_flags & ~window_messages, window_object_recall);
-    TearDown();
+    TearDown();  // the next case starts afresh
+    SetUp();
   }
-  SetUp();
 }
 
 TEST_F(SpellCalcs, NothingBeforeTheGameStartsOrDuringTheSetUp) {
