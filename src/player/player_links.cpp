@@ -22,6 +22,7 @@ void force_flow_update(int flow_class) { update_flow_map(true, flow_class); }
 
 player_links_record level_code_links() {
   player_links_record links{};
+  links.view_equipment_slot = view_worn_object;
   links.clear_player_view = clear_player_view;
   links.recompute_player_view = recompute_player_view;
   links.force_flow_update = force_flow_update;

@@ -3,9 +3,10 @@
 // flow, monsters, the map panel, the sub-window contents), the interruption of the player's
 // activity, the notes file and the spell names.
 //
-// The level code's routines (view, flow, map, interruption, the reduced map) are linked from
-// the start; every other owner fills its hooks when it starts. A null hook does nothing: no
-// slot holds an object, no monster is tracked and no spell has a name.
+// The worn objects (read from the inventory's equipment slots) and the level code's routines
+// (view, flow, map, interruption, the reduced map) are linked from the start; every other
+// owner fills its hooks when it starts. A null hook does nothing: no slot holds an object, no
+// monster is tracked and no spell has a name.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +71,12 @@ struct player_links_record {
 
 extern player_links_record player_links;
 
-// Links the level code's routines and leaves every other hook null.
+// The object in an equipment slot of the inventory, as the player code sees it: all its flags
+// (until object flags are gathered in full, those of its kind, or of its artifact, and of its
+// ego) and its kind's glyph, or its flavor's when the kind has one.
+bool view_worn_object(int slot, equipment_slot_view *out);
+
+// Links the worn objects and the level code's routines and leaves every other hook null.
 void reset_player_links();
 
 // Points the interface layer's links (the options, the player's command fields, position,

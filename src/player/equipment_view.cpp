@@ -1,0 +1,59 @@
+// What the player code sees of a worn object: the equipment slots of the inventory.
+#include "data/object_records.h"
+#include "data/world_records.h"
+#include "objects/object.h"
+#include "player/player_links.h"
+
+namespace {
+
+const object_kind *kind_of(const object_record &o) {
+  if (!object_kind_array || !game_limits || o.kind <= 0 || o.kind >= game_limits->object_kind_count)
+    return nullptr;
+  return &object_kind_array[o.kind];
+}
+
+// Every flag of the object: through the object-flag gatherer when there is one, else the
+// words of its kind (its artifact's for an artifact) and of its ego.
+void all_flags(const object_record &o, const object_kind &kind, uint32_t flags[3]) {
+  if (object_links.gather_all_object_flags) {
+    object_links.gather_all_object_flags(&o, flags);
+    return;
+  }
+  const uint32_t *base = kind.flags;
+  if (o.artifact && artifact_array && o.artifact < game_limits->artifact_count)
+    base = artifact_array[o.artifact].flags;
+  for (int w = 0; w < 3; w++) flags[w] = base[w];
+  if (o.ego && ego_item_array && o.ego < game_limits->ego_item_count)
+    for (int w = 0; w < 3; w++) flags[w] |= ego_item_array[o.ego].flags[w];
+}
+
+}  // namespace
+
+bool view_worn_object(int slot, equipment_slot_view *out) {
+  if (slot < SLOT_WEAPON || slot >= INVENTORY_SLOT_COUNT) return false;
+  const object_record &o = inventory_slots[slot];
+  const object_kind *kind = kind_of(o);
+  if (!kind) return false;
+  equipment_slot_view v{};
+  v.kind = o.kind;
+  v.tval = o.tval;
+  v.sval = o.sval;
+  v.pval = o.pval;
+  v.weight = o.weight;
+  v.artifact = o.artifact != 0;
+  v.known = object_is_known(&o);
+  v.to_hit = o.to_hit;
+  v.to_dam = o.to_dam;
+  v.to_ac = o.to_ac;
+  v.armor = o.armor;
+  v.timeout = o.timeout;
+  all_flags(o, *kind, v.flags);
+  v.symbol_attr = kind->display_attr;
+  v.symbol_char = static_cast<char>(kind->display_char);
+  if (kind->flavor > 0 && flavor_array && kind->flavor < game_limits->flavor_count) {
+    v.symbol_attr = flavor_array[kind->flavor].display_attr;
+    v.symbol_char = static_cast<char>(flavor_array[kind->flavor].display_char);
+  }
+  *out = v;
+  return true;
+}
