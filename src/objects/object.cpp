@@ -46,6 +46,19 @@ bool object_is_known(const object_record *object) {
   return (k.flags[2] & TR3_EASY_KNOW) && k.aware;
 }
 
+void all_object_flag_words(const object_record *object, uint32_t flags[3]) {
+  if (object_links.gather_all_object_flags) {
+    object_links.gather_all_object_flags(object, flags);
+    return;
+  }
+  const uint32_t *words =
+      object->artifact ? artifact_array[object->artifact].flags : object_kind_array[object->kind].flags;
+  for (int w = 0; w < 3; w++) flags[w] = words[w];
+  if (object->ego) {
+    for (int w = 0; w < 3; w++) flags[w] |= ego_item_array[object->ego].flags[w];
+  }
+}
+
 object_record *object_for_item(int item) {
   if (item >= 0) return item < INVENTORY_SLOT_COUNT ? &inventory_slots[item] : nullptr;
   if (item <= -object_list_size || object_list == nullptr) return nullptr;

@@ -160,6 +160,10 @@ void compact_object_slots(int n);
 // Empties the whole list between levels and at a new game.
 void clear_all_objects();
 
+// All three flag words of the object through the installed flag gatherer; without one, the
+// kind's words (an artifact's own instead) with its ego's.
+void all_object_flag_words(const object_record *object, uint32_t flags[3]);
+
 // The object an item names: an inventory slot (0-35) or a floor object (-index); null when
 // the item names nothing.
 object_record *object_for_item(int item);
@@ -189,3 +193,7 @@ struct object_links_record {
 };
 
 extern object_links_record object_links;
+
+// Fills the hooks through which the level and the player code see objects: the level's
+// view of floor piles and its wipes, and the player's view of the equipment.
+void link_objects();

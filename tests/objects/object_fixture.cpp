@@ -81,6 +81,9 @@ void ObjectWorld::SetUp() {
   egos.assign(2, ego_item_record{});
   egos[FIXTURE_EGO].cost = 500;
   ego_item_array = egos.data();
+  limits.object_kind_count = KIND_COUNT;
+  saved_limits = game_limits;
+  game_limits = &limits;
 
   init_options();
   *player = player_record{};
@@ -100,6 +103,7 @@ void ObjectWorld::SetUp() {
   object_links.clear_runtime_artifact = record_release;
   object_links.sort_floor_pile_for_squelch = record_sort;
   make_list(64);
+  for (object_record &slot : inventory_slots) clear_object_record(&slot);
 
   *interface_links.game_started = 1;
   init_message_log();
@@ -109,10 +113,12 @@ void ObjectWorld::TearDown() {
   free_message_log();
   *interface_links.game_started = 0;
   release_object_list();
+  for (object_record &slot : inventory_slots) clear_object_record(&slot);
   object_links = object_links_record{};
   object_kind_array = nullptr;
   artifact_array = nullptr;
   ego_item_array = nullptr;
+  game_limits = saved_limits;
   level_ready = 0;
   clear_level_grids();
 }

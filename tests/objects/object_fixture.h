@@ -4,6 +4,7 @@
 // Messages go into the message log. Everything is put back when the test ends.
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "data/object_records.h"
+#include "data/world_records.h"
 #include "objects/object.h"
 
 // Kind indexes of the fixture.
@@ -60,6 +62,8 @@ class ObjectWorld : public ::testing::Test {
   std::vector<object_kind> kinds;
   std::vector<artifact_record> artifacts;
   std::vector<ego_item_record> egos;
+  limits_record limits{};
+  limits_record *saved_limits = nullptr;
 
  public:
   struct fake_monster {
