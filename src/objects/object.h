@@ -108,7 +108,7 @@ struct object_record {
   int16_t armor;          // base armor class
   uint8_t dice_count, dice_sides;
   int16_t timeout;        // recharge time left (rods: the stack's sum); light: turns of fuel
-  uint32_t state;         // OBJECT_* bits
+  uint32_t state;         // OBJECT_STATE_* bits
   uint8_t marked;         // nonzero once the player noticed it on the floor
   int16_t inscription;    // string_table index; 0 = none
   int16_t next;           // next object of the same pile; 0 = last
