@@ -194,6 +194,6 @@ struct object_links_record {
 
 extern object_links_record object_links;
 
-// Fills the hooks through which the level and the player code see objects: the level's
-// view of floor piles and its wipes, and the player's view of the equipment.
+// Fills the hooks through which the level code sees floor piles, wipes them and asks whether
+// the list is full.
 void link_objects();

@@ -1,22 +1,17 @@
-// What the level and the player code see of objects through their links.
-#include "data/world_records.h"
+// What the level code sees of objects through its links.
 #include "dungeon/level_links.h"
 #include "object_fixture.h"
-#include "player/player_links.h"
 
 class ObjectLinks : public ObjectWorld {
  protected:
   void SetUp() override {
     ObjectWorld::SetUp();
-    saved_player_links = player_links;
     link_objects();
   }
   void TearDown() override {
     reset_dungeon_links();
-    player_links = saved_player_links;
     ObjectWorld::TearDown();
   }
-  player_links_record saved_player_links;
 };
 
 TEST_F(ObjectLinks, TheLevelSeesFloorPilesAndTheirMarks) {
@@ -43,39 +38,4 @@ TEST_F(ObjectLinks, TheLevelSeesFloorPilesAndTheirMarks) {
   object_list_high_water = 3;
   dungeon_links.delete_grid_objects(3, 3);
   EXPECT_EQ(live_object_count, 0);
-}
-
-TEST_F(ObjectLinks, ThePlayerSeesTheWornObjects) {
-  flavor_record flavors[3] = {};
-  flavors[2].display_attr = 7, flavors[2].display_char = '=';
-  flavor_record *saved_flavors = flavor_array;
-  flavor_array = flavors;
-  limits.flavor_count = 3;
-  kinds[KIND_RING].flavor = 2;
-  kinds[KIND_DAGGER].display_attr = 4, kinds[KIND_DAGGER].display_char = '|';
-
-  init_object_from_kind(&inventory_slots[SLOT_WEAPON], KIND_DAGGER);
-  inventory_slots[SLOT_WEAPON].to_hit = 3;
-  inventory_slots[SLOT_WEAPON].state |= OBJECT_STATE_KNOWN;
-  init_object_from_kind(&inventory_slots[SLOT_LEFT_RING], KIND_RING);
-  inventory_slots[SLOT_LEFT_RING].pval = 2;
-  init_object_from_kind(&inventory_slots[0], KIND_POTION);
-
-  equipment_slot_view view{};
-  ASSERT_TRUE(player_links.view_equipment_slot(SLOT_WEAPON, &view));
-  EXPECT_EQ(view.kind, KIND_DAGGER);
-  EXPECT_EQ(view.to_hit, 3);
-  EXPECT_TRUE(view.known);
-  EXPECT_EQ(view.symbol_attr, 4);
-  EXPECT_EQ(view.symbol_char, '|');
-  ASSERT_TRUE(player_links.view_equipment_slot(SLOT_LEFT_RING, &view));
-  EXPECT_EQ(view.pval, 2);
-  EXPECT_FALSE(view.known);
-  EXPECT_EQ(view.flags[0], kinds[KIND_RING].flags[0]);  // flags whether known or not
-  EXPECT_EQ(view.symbol_attr, 7);
-  EXPECT_EQ(view.symbol_char, '=');
-  EXPECT_FALSE(player_links.view_equipment_slot(SLOT_BODY, &view));  // empty
-  EXPECT_FALSE(player_links.view_equipment_slot(0, &view));          // a pack slot
-
-  flavor_array = saved_flavors;
 }
