@@ -71,7 +71,14 @@ public:
         std::string pattern = (fs::temp_directory_path() / "tessarine-lint-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
         root = pattern + "/";
-        fs::copy(built_tree(), root, fs::copy_options::recursive);
+        // What the game writes at run time is not copied (other tests may be writing it).
+        for (const auto &entry : fs::directory_iterator(built_tree())) {
+            std::string name = entry.path().filename().string();
+            if (name == "apex" || name == "data" || name == "save" || name == "user")
+                fs::create_directories(root + name + (name == "data" ? "/jp" : ""));
+            else
+                fs::copy(entry.path(), root + name, fs::copy_options::recursive);
+        }
     }
     ~lint_tree() {
         std::error_code ignored;

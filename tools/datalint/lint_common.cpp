@@ -1,6 +1,7 @@
 // Rules shared by the data files: both names of every record, a printable glyph on every
 // displayed record, no placeholder flag names, and numbers inside the fields that hold them
 // (the parsers keep only the low bytes of most fields, so the raw text is checked).
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -179,7 +180,7 @@ const field_range field_ranges[] = {
     {DATA_FILE_QUEST, "W:", 3, 0, I16, false, "count"},
 };
 
-// The text of field n of a line after its prefix, or null.
+// The text of field n of a line after its prefix; false when the line has fewer fields.
 bool field_text(const std::string &line, std::size_t prefix_length, int n, std::string *out) {
     std::size_t at = prefix_length;
     for (int i = 0; i < n; i++) {
@@ -224,6 +225,15 @@ void check_field_ranges(lint_context &ctx) {
                     ctx.fail(f.id, line.number, "value-range",
                              strf("%s %s is outside %ld-%ld", f.what, part.c_str(), f.min, f.max));
             }
+        }
+    }
+    // A monster's spell power is one byte.
+    for (const lint_line &line : ctx.data[DATA_FILE_MONSTER].lines) {
+        if (line.text.compare(0, 2, "S:") != 0) continue;
+        for (std::size_t at = line.text.find("POW_"); at != std::string::npos; at = line.text.find("POW_", at + 4)) {
+            long value = std::strtol(line.text.c_str() + at + 4, nullptr, 10);
+            if (value > U8)
+                ctx.fail(DATA_FILE_MONSTER, line.number, "value-range", strf("spell power %ld is outside 0-255", value));
         }
     }
     // Every value of the price table is one byte.

@@ -33,6 +33,7 @@ struct lint_data_file : lint_text_file {
     data_file_header head{};
     bool parsed = false;                             // parsed without error
     std::map<int, std::pair<int, int>> record_span;  // record: its lines [first, end) by index
+    std::vector<int> defined;                        // the records with a header, in order
 };
 
 // The glyph a record shows in a graphics mode, and the graf.prf line that set it.
@@ -77,7 +78,7 @@ struct lint_context {
     // Every line of the record (header first).
     std::vector<const lint_line *> record_lines(data_file_id id, int record) const;
     // The records defined in the file, in file order.
-    std::vector<int> defined_records(data_file_id id) const;
+    const std::vector<int> &defined_records(data_file_id id) const { return data[id].defined; }
 };
 
 // Reads a file of the tree (path relative to the root); false when it cannot be read.

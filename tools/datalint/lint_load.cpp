@@ -1,13 +1,12 @@
 // Reading the tree's files and building the data arrays with the game's own line parsers,
 // in the game's build order; a file that does not parse is reported and left out of the
 // checks that need it.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iconv.h>
-#include <iterator>
 #include <sys/stat.h>
 
 #include "data/data_cache.h"
@@ -86,12 +85,6 @@ std::vector<const lint_line *> lint_context::record_lines(data_file_id id, int r
     return lines;
 }
 
-std::vector<int> lint_context::defined_records(data_file_id id) const {
-    std::vector<int> records;
-    for (const auto &entry : data[id].record_span) records.push_back(entry.first);
-    return records;
-}
-
 std::vector<lint_line> split_lines(const std::string &bytes) {
     std::vector<lint_line> lines;
     std::size_t start = 0;
@@ -99,10 +92,9 @@ std::vector<lint_line> split_lines(const std::string &bytes) {
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         std::size_t stop = end == std::string::npos ? bytes.size() : end;
-        std::string text;
-        for (std::size_t i = start; i < stop; i++)
-            if (bytes[i] != '\r') text += bytes[i];
-        lines.push_back({number++, text, -1});
+        std::string text = bytes.substr(start, stop - start);
+        if (text.find('\r') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        lines.push_back({number++, std::move(text), -1});
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -121,9 +113,11 @@ bool read_tree_file(const lint_context &ctx, const std::string &path, lint_text_
     file->bytes.clear();
     file->lines.clear();
     if (!tree_path_exists(ctx, path)) return false;
-    std::ifstream in(ctx.root + path, std::ios::binary);
+    std::FILE *in = std::fopen((ctx.root + path).c_str(), "rb");
     if (!in) return false;
-    file->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) file->bytes.append(buffer, got);
+    std::fclose(in);
     file->present = true;
     file->lines = split_lines(file->bytes);
     return true;
@@ -190,6 +184,8 @@ void index_records(lint_data_file &file, data_file_id id, int owners) {
         }
         line.record = current;
     }
+    file.defined.clear();
+    for (const auto &entry : file.record_span) file.defined.push_back(entry.first);
 }
 
 // Points the game's globals at the arrays the rules and later parsers read.

@@ -29,7 +29,6 @@ int limit_line(const lint_context &ctx, char letter) {
 // The player-ghost rules: no sex flags in the template, and byte fields that survive the
 // reshaping by every player race and class.
 void check_ghost_race(lint_context &ctx, int r, const monster_race &race) {
-    int header = ctx.header_line(DATA_FILE_MONSTER, r);
     if (race.flags[0] & (RF1_MALE | RF1_FEMALE))
         ctx.fail(DATA_FILE_MONSTER, ctx.line_or_header(DATA_FILE_MONSTER, r, "F:"), "ghost-race",
                  race_name(ctx, r) + " is a player-ghost template with MALE or FEMALE (that marks a loaded ghost)");
@@ -52,7 +51,6 @@ void check_ghost_race(lint_context &ctx, int r, const monster_race &race) {
                      race_name(ctx, r) + strf(" has blow dice %dd%d; a ghost's stronger blows would overflow a byte",
                                               b.dice_count, b.dice_sides));
     }
-    (void)header;
 }
 
 void check_quests(lint_context &ctx) {
@@ -92,7 +90,7 @@ void check_monster_races(lint_context &ctx) {
     if (!ctx.ready(DATA_FILE_MONSTER)) return;
     const data_file_id MON = DATA_FILE_MONSTER;
     const monster_race *races = ctx.records<monster_race>(MON);
-    std::vector<int> defined = ctx.defined_records(MON);
+    const std::vector<int> &defined = ctx.defined_records(MON);
     if (!ctx.defined(MON, 0))
         ctx.fail(MON, 0, "race-fixed", "monster race 0 is not defined: its glyph is the player's");
     int last = defined.empty() ? 0 : defined.back();

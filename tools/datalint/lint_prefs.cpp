@@ -3,6 +3,8 @@
 // keys and the special keys, the effect glyphs are set, and in each tile mode every record
 // shows a tile. The command-menu file is checked line by line.
 #include <cstring>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "data/monster_race.h"
@@ -69,9 +71,14 @@ bool kind_squelch(long index, int *tval, int *sval, std::uint8_t **state) {
     return true;
 }
 
+// Points the pref targets at the checked tree while it lives; the pref reader's own tables
+// (item name colours, effect glyphs) are put back afterwards.
 class pref_targets_guard {
 public:
     explicit pref_targets_guard(lint_context &ctx) : saved(pref_targets), saved_graphics(pref_graphics_name) {
+        std::memcpy(saved_tval_colors, tval_colors, sizeof tval_colors);
+        std::memcpy(saved_effect_attrs, effect_glyph_attrs, sizeof effect_glyph_attrs);
+        std::memcpy(saved_effect_chars, effect_glyph_chars, sizeof effect_glyph_chars);
         current = &ctx;
         pref_targets = {};
         pref_targets.option_names = option_names.data();
@@ -91,6 +98,9 @@ public:
         pref_targets.set_autoinscription = [](int, const char *) { return true; };
     }
     ~pref_targets_guard() {
+        std::memcpy(tval_colors, saved_tval_colors, sizeof tval_colors);
+        std::memcpy(effect_glyph_attrs, saved_effect_attrs, sizeof effect_glyph_attrs);
+        std::memcpy(effect_glyph_chars, saved_effect_chars, sizeof effect_glyph_chars);
         pref_targets = saved;
         pref_graphics_name = saved_graphics;
         current = nullptr;
@@ -99,6 +109,9 @@ public:
 private:
     pref_targets_record saved;
     const char *saved_graphics;
+    std::uint8_t saved_tval_colors[128];
+    std::uint8_t saved_effect_attrs[256];
+    std::uint8_t saved_effect_chars[256];
 };
 
 bool skipped_line(const std::string &text) {
@@ -268,7 +281,8 @@ bool display_glyph(lint_context &ctx, char kind, int index, std::uint8_t *attr, 
     return true;
 }
 
-// Reads the display file of a mode for one class and checks the glyphs it leaves.
+// Reads the display file of a mode for one class and checks the glyphs it leaves. The first
+// class's pass checks everything and notes the tiles used; the others check the player's glyph.
 void check_display_mode(lint_context &ctx, int mode, const std::string &player_class, bool record_tiles,
                         std::set<std::string> &reported) {
     reset_glyphs(ctx);
@@ -287,7 +301,7 @@ void check_display_mode(lint_context &ctx, int mode, const std::string &player_c
     auto fail_once = [&](const std::string &at, int line, const std::string &rule, const std::string &message) {
         if (reported.insert(at + message).second) ctx.fail(at, line, rule, message);
     };
-    for (int entry : needed_effect_entries(mode)) {
+    for (int entry : record_tiles ? needed_effect_entries(mode) : std::vector<int>()) {
         std::uint8_t a = effect_glyph_attrs[entry], c = effect_glyph_chars[entry];
         bool tile = (a & 0x80) && (c & 0x80);
         if (!a || !c || (mode && !tile))
@@ -305,7 +319,8 @@ void check_display_mode(lint_context &ctx, int mode, const std::string &player_c
     for (const auto &rf : record_files) {
         if (!ctx.ready(rf.id)) continue;
         for (int index : ctx.defined_records(rf.id)) {
-            if (rf.kind == 'R' && !record_tiles && index != 0) continue;
+            // Later passes (other classes) only look at the player's own glyph.
+            if (!record_tiles && !(rf.kind == 'R' && index == 0)) continue;
             std::uint8_t a = 0, c = 0;
             if (!display_glyph(ctx, rf.kind, index, &a, &c)) continue;
             if (!(a & 0x80) || !(c & 0x80)) {
@@ -391,7 +406,7 @@ void check_pref_files(lint_context &ctx) {
             classes.push_back(ctx.name_at(DATA_FILE_P_CLASS, ctx.records<p_class_record>(DATA_FILE_P_CLASS)[c].name_en));
     if (classes.empty()) classes.push_back("");
     std::set<std::string> reported;
-    if (tree_path_exists(ctx, "pref/font.prf")) check_display_mode(ctx, 0, classes[0], false, reported);
+    if (tree_path_exists(ctx, "pref/font.prf")) check_display_mode(ctx, 0, classes[0], true, reported);
     if (tree_path_exists(ctx, "pref/graf.prf")) {
         for (int mode = 1; mode <= 3; mode++)
             for (std::size_t c = 0; c < classes.size(); c++) check_display_mode(ctx, mode, classes[c], c == 0, reported);

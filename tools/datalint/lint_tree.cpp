@@ -23,13 +23,13 @@ const char *const required_directories[] = {
 // Directories whose contents the game writes at run time: not part of what is shipped.
 const char *const run_time_directories[] = {"apex", "data", "save", "user"};
 
-// Files copied as they are by the build (the game reads them as bytes).
-bool is_binary_file(const fs::path &path, const std::string &bytes) {
+// Files copied as they are by the build (the game reads them as bytes), by their name.
+bool has_binary_extension(const fs::path &path) {
     std::string ext = path.extension().string();
     for (char &c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char *e : {".bmp", ".wav", ".png", ".raw", ".ogg", ".ico"})
         if (ext == e) return true;
-    return bytes.find('\0') != std::string::npos;
+    return false;
 }
 
 // The text files of the tree outside the run-time directories, relative to the root.
@@ -47,8 +47,10 @@ std::vector<std::string> shipped_text_files(const lint_context &ctx) {
             continue;
         }
         if (!it->is_regular_file()) continue;
+        if (has_binary_extension(it->path())) continue;
         lint_text_file file;
-        if (!read_tree_file(ctx, relative, &file) || is_binary_file(it->path(), file.bytes)) continue;
+        // Files holding NUL bytes are binary too.
+        if (!read_tree_file(ctx, relative, &file) || file.bytes.find('\0') != std::string::npos) continue;
         files.push_back(relative);
     }
     std::sort(files.begin(), files.end());
@@ -121,9 +123,11 @@ void check_text_lines(lint_context &ctx) {
     for (const std::string &path : shipped_text_files(ctx)) {
         lint_text_file file;
         read_tree_file(ctx, path, &file);
+        // The files under xtra/ are opened by the desktop or by name lists, not line by line.
+        bool read_by_lines = path.rfind("xtra/", 0) != 0;
         for (const lint_line &line : file.lines) {
             int length = stored_length(line.text);
-            if (length < 0)
+            if (read_by_lines && length < 0)
                 ctx.fail(path, line.number, "line-length",
                          strf("the line is longer than 1022 bytes (tabs expanded): the game stops reading the "
                               "file here"));
@@ -242,6 +246,7 @@ const tile_mode tile_modes[] = {
 
 // Terrain codes drawn with lighting variants beside their tile.
 bool has_lighting_variants(int mode, int terrain) {
+    if (mode == 1) return false;
     if (terrain == 1 || terrain == 2 || terrain == 48 || (terrain >= 50 && terrain <= 53) ||
         (terrain >= 56 && terrain <= 63))
         return true;
