@@ -12,6 +12,7 @@
 #include "interface/keys.h"
 #include "player/options.h"
 #include "player/player.h"
+#include "player/player_links.h"
 
 uint16_t grid_info[MAX_LEVEL_HEIGHT][GRID_INFO_ROW];
 uint8_t grid_terrain[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
@@ -183,8 +184,8 @@ void interrupt_player_activity(bool cancel_search_mode) {
   if (player->running) {
     player->running = 0;
     if (is_option_on(OPT_CENTER_PLAYER) && is_option_on(OPT_RUN_AVOID_CENTER) &&
-        dungeon_links.verify_map_panel)
-      dungeon_links.verify_map_panel();
+        player_links.verify_map_panel)
+      player_links.verify_map_panel();
     player->pending_update_flags |= update_light;
     // The player was hidden while running.
     if (is_option_on(OPT_HIDDEN_PLAYER)) redraw_grid(player->row, player->col);
@@ -212,4 +213,5 @@ void prepare_level_arrays() {
   temp_grid_count = 0;
   reset_flow_and_scent();
   build_view_tables();
+  link_dungeon_to_player();
 }

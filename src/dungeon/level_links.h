@@ -1,7 +1,7 @@
 // Links from the level code to state and routines that other modules own: the game clocks
-// and counters, the display modes, the object list, the monster list, the quests, the
-// monster-room builders and the map panel check.
-// The options are read from the options record.
+// and counters, the object list, the monster list, the quests and the monster-room
+// builders. The options come from the options record, the display modes and the map-panel
+// check from the player module's links.
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts.
 // Until then every data link points at private storage of this module (all zero), and a hook
@@ -38,8 +38,6 @@ struct dungeon_links_record {
   uint8_t *theft_alert_level;
   uint8_t *player_monster_trap_count;
   char *notable_room_name;              // 81 bytes
-  uint8_t *graphics_mode;               // 0 text, 1-3 tiles, 4 as text
-  uint8_t *bigtile_mode;                // every map grid takes two columns
 
   // --- Objects ----------------------------------------------------------------------------
   bool (*view_object)(int16_t index, level_object_view *out);
@@ -77,12 +75,13 @@ struct dungeon_links_record {
   void (*build_monster_room)(int y, int x);
   void (*build_monster_nest)(int y, int x);
   bool (*build_themed_level)();
-
-  // --- The map panel ----------------------------------------------------------------------
-  void (*verify_map_panel)();
 };
 
 extern dungeon_links_record dungeon_links;
 
 // Puts every link back to this module's own storage and every hook to null.
 void reset_dungeon_links();
+
+// Fills the player module's hooks that this module serves (view, flow, map redraws, the level
+// overview, interrupting the player) and points its level-feeling links at this module's.
+void link_dungeon_to_player();

@@ -15,6 +15,7 @@
 #include "dungeon/view.h"
 #include "player/options.h"
 #include "player/player.h"
+#include "player/player_links.h"
 
 class DungeonTest : public ::testing::Test {
  protected:
@@ -25,6 +26,7 @@ class DungeonTest : public ::testing::Test {
       tables_built = true;
     }
     reset_dungeon_links();
+    reset_player_links();
     init_options();
     *player = player_record{};
     level_ready = 0;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "dungeon/rooms.h"
+#include "dungeon/town.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "data_fixture.h"
@@ -305,6 +306,58 @@ TEST(ArcAngles, TableValues) {
   EXPECT_EQ(arc_angle_at(5, 0), 135);
   EXPECT_EQ(arc_angle_at(0, 0), 255);
   EXPECT_EQ(arc_angle_at(1, 20), 179);
+}
+
+}  // namespace
+
+namespace {
+
+class Town : public DungeonTest {};
+
+TEST_F(Town, LayoutFromTheSeedWithEveryShopReachable) {
+  for (uint32_t seed : {1u, 77u, 123456u, 0xFFFFFFu}) {
+    *dungeon_links.town_seed = seed;
+    player->level_number = 0;
+    random_quick_mode = false;
+    random_index = 0;
+    seed_random(9);
+    uint32_t state_before[random_state_words];
+    std::memcpy(state_before, random_state, sizeof state_before);
+    generate_new_level();
+    EXPECT_FALSE(random_quick_mode);
+    EXPECT_EQ(std::memcmp(state_before, random_state, sizeof state_before), 0);
+    EXPECT_EQ(level_feeling, 0);
+    EXPECT_EQ(grid_terrain[player->row][player->col], TERRAIN_DOWN_STAIRCASE);
+
+    // Each store's entrance exactly once, each reachable on foot from the staircase.
+    int entrances[9] = {};
+    std::vector<uint8_t> reached(TOWN_HEIGHT * TOWN_WIDTH, 0);
+    std::deque<std::pair<int, int>> queue{{player->row, player->col}};
+    reached[player->row * TOWN_WIDTH + player->col] = 1;
+    while (!queue.empty()) {
+      auto [y, x] = queue.front();
+      queue.pop_front();
+      int code = grid_terrain[y][x];
+      if (code >= TERRAIN_SHOP_FIRST && code <= TERRAIN_SHOP_LAST) continue;  // entered, not crossed
+      for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) {
+          int ny = y + dy, nx = x + dx;
+          if (!grid_in_bounds(ny, nx) || reached[ny * TOWN_WIDTH + nx] || (grid_info[ny][nx] & GRID_WALL))
+            continue;
+          reached[ny * TOWN_WIDTH + nx] = 1;
+          queue.push_back({ny, nx});
+        }
+    }
+    for (int y = 0; y < TOWN_HEIGHT; y++)
+      for (int x = 0; x < TOWN_WIDTH; x++) {
+        int code = grid_terrain[y][x];
+        if (code >= TERRAIN_SHOP_FIRST && code <= TERRAIN_SHOP_LAST) {
+          entrances[code - TERRAIN_SHOP_FIRST]++;
+          EXPECT_TRUE(reached[y * TOWN_WIDTH + x]) << "store " << code - TERRAIN_SHOP_FIRST;
+        }
+      }
+    for (int s = 0; s < 9; s++) EXPECT_EQ(entrances[s], 1) << "store " << s << " seed " << seed;
+  }
 }
 
 }  // namespace

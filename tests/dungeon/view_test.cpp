@@ -90,7 +90,7 @@ reference_view compute_reference(int radius) {
       bool blocked = false;
       for (int e : order) {
         open_at[e][s] = !blocked;
-        if (!slope_in(view_table[e].slope_bits, s)) continue;
+        if (blocked || !slope_in(view_table[e].slope_bits, s)) continue;
         int y, x;
         grid_of(o, e, &y, &x);
         if (!blocked) in_view[e] = true;
@@ -193,6 +193,33 @@ TEST_F(View, MatchesTheReferenceOnScatteredWalls) {
     std::string why;
     int radius = player->light_radius ? player->light_radius + 1 : 0;
     ASSERT_EQ(compare_with_reference(radius, &why), 0) << "map " << map << ": " << why;
+  }
+}
+
+TEST_F(View, MatchesTheReferenceOnGeneratedLevels) {
+  for (uint32_t seed = 1; seed <= 100; seed++) {
+    random_quick_mode = false;
+    random_index = 0;
+    seed_random(seed);
+    player->level_number = (int16_t)(1 + seed % 12);
+    player->char_level = 10;
+    generate_new_level();
+    // The start and a few other open grids, with and without light.
+    for (int spot = 0; spot < 4; spot++) {
+      if (spot > 0) {
+        int y, x;
+        do {
+          y = random_below(player->level_height - 2) + 1;
+          x = random_below(player->level_width - 2) + 1;
+        } while (grid_info[y][x] & GRID_WALL);
+        place_player(y, x);
+      }
+      player->light_radius = spot % 3;
+      recompute_player_view();
+      std::string why;
+      int radius = player->light_radius ? player->light_radius + 1 : 0;
+      ASSERT_EQ(compare_with_reference(radius, &why), 0) << "seed " << seed << " spot " << spot << ": " << why;
+    }
   }
 }
 
