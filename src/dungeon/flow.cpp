@@ -56,23 +56,36 @@ void spread_flow(int flow_class, bool refill) {
   for (int step = 1; step <= FLOW_MAX_STEPS && current->count; step++) {
     next->count = 0;
     uint8_t value = (uint8_t)(budget + step);
+    auto consider = [&](int y, int x) {
+      uint8_t &cell = map[y][x];
+      if (refill) {
+        if (cell != FLOW_ERASED) return;
+      } else if (cell != 0 || blocks_class(y, x, flow_class)) {
+        return;
+      }
+      cell = value;
+      push(next, y, x);
+      int16_t m = grid_monster[y][x];
+      if (m > 0 && dungeon_links.forget_monster_target) dungeon_links.forget_monster_target(m);
+    };
     for (int i = 0; i < current->count; i++) {
       int cy = current->rows[i], cx = current->cols[i];
+      if (cy > 0 && cx > 0 && cy < height - 1 && cx < width - 1) {
+        // Inside the edge every neighbour is in the level.
+        consider(cy - 1, cx - 1);
+        consider(cy - 1, cx);
+        consider(cy - 1, cx + 1);
+        consider(cy, cx - 1);
+        consider(cy, cx + 1);
+        consider(cy + 1, cx - 1);
+        consider(cy + 1, cx);
+        consider(cy + 1, cx + 1);
+        continue;
+      }
       for (int y = cy - 1; y <= cy + 1; y++) {
         if (y < 0 || y >= height) continue;
-        for (int x = cx - 1; x <= cx + 1; x++) {
-          if (x < 0 || x >= width) continue;
-          uint8_t &cell = map[y][x];
-          if (refill) {
-            if (cell != FLOW_ERASED) continue;
-          } else if (cell != 0 || blocks_class(y, x, flow_class)) {
-            continue;
-          }
-          cell = value;
-          push(next, y, x);
-          int16_t m = grid_monster[y][x];
-          if (m > 0 && dungeon_links.forget_monster_target) dungeon_links.forget_monster_target(m);
-        }
+        for (int x = cx - 1; x <= cx + 1; x++)
+          if (x >= 0 && x < width && (y != cy || x != cx)) consider(y, x);
       }
     }
     flow_frontier *swap = current;
