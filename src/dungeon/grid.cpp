@@ -213,5 +213,4 @@ void prepare_level_arrays() {
   temp_grid_count = 0;
   reset_flow_and_scent();
   build_view_tables();
-  link_dungeon_to_player();
 }

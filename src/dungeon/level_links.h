@@ -1,7 +1,8 @@
 // Links from the level code to state and routines that other modules own: the game clocks
-// and counters, the object list, the monster list, the quests and the monster-room
-// builders. The options come from the options record, the display modes and the map-panel
-// check from the player module's links.
+// and counters, the front end's display modes, the object list, the monster list, the quests
+// and the monster-room builders. The options come from the options record and the map-panel
+// check through the player module's links, which in turn take the view, flow and map
+// routines from here.
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts.
 // Until then every data link points at private storage of this module (all zero), and a hook
@@ -38,6 +39,8 @@ struct dungeon_links_record {
   uint8_t *theft_alert_level;
   uint8_t *player_monster_trap_count;
   char *notable_room_name;              // 81 bytes
+  uint8_t *graphics_mode;               // the front end's mode in effect: 0 text, 1-3 tiles
+  uint8_t *bigtile_mode;                // every map grid takes two columns
 
   // --- Objects ----------------------------------------------------------------------------
   bool (*view_object)(int16_t index, level_object_view *out);
@@ -81,7 +84,3 @@ extern dungeon_links_record dungeon_links;
 
 // Puts every link back to this module's own storage and every hook to null.
 void reset_dungeon_links();
-
-// Fills the player module's hooks that this module serves (view, flow, map redraws, the level
-// overview, interrupting the player) and points its level-feeling links at this module's.
-void link_dungeon_to_player();

@@ -40,7 +40,7 @@ void map_local_area() {
     height = main_term->height;
     width = main_term->width;
   }
-  int panel_width = (width - 14) / (*player_links.bigtile_mode ? 2 : 1);
+  int panel_width = (width - 14) / (*dungeon_links.bigtile_mode ? 2 : 1);
   int y1 = std::max(1, player->panel_row - (int)random_below(10) - 1);
   int y2 = std::min(player->level_height - 1, player->panel_row + (int)random_below(10) + height - 1);
   int x1 = std::max(1, player->panel_col - (int)random_below(20) - 1);

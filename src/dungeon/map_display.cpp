@@ -18,7 +18,7 @@ namespace {
 
 constexpr int MAP_FIRST_COLUMN = 13;
 
-inline bool bigtile() { return *player_links.bigtile_mode != 0; }
+inline bool bigtile() { return *dungeon_links.bigtile_mode != 0; }
 inline bool is_tile(uint8_t attr, char ch) { return (attr & 0x80) || ((uint8_t)ch & 0x80); }
 
 // Writes one map cell; with bigtile mode it takes two columns (a full-width character, a

@@ -24,7 +24,7 @@ constexpr uint8_t COLOR_WHITE = 1, COLOR_SLATE = 2, COLOR_ORANGE = 3, COLOR_RED 
                   COLOR_L_BLUE = 14;
 constexpr int SQUELCH_MARK_KIND = 440;
 
-inline int graphics_mode() { return *player_links.graphics_mode; }
+inline int graphics_mode() { return *dungeon_links.graphics_mode; }
 inline bool text_mode() { return graphics_mode() == 0 || graphics_mode() == 4; }
 inline bool is_tile(uint8_t attr, char ch) { return (attr & 0x80) || ((uint8_t)ch & 0x80); }
 

@@ -399,7 +399,7 @@ TEST_F(GlyphRules, PanelEdgeBigTilesAndCursor) {
   EXPECT_EQ(column, 78);
 
   // With big tiles a grid takes two columns and a text glyph becomes full width.
-  *player_links.bigtile_mode = 1;
+  *dungeon_links.bigtile_mode = 1;
   clear_term();
   redraw_grid(5, 10);  // floor: '.' seen as nothing yet
   grid_info[5][10] |= GRID_REMEMBERED;
@@ -409,7 +409,7 @@ TEST_F(GlyphRules, PanelEdgeBigTilesAndCursor) {
   EXPECT_EQ(left.kind, MEMORY_CELL_FIRST_HALF);
   std::string pair = {left.character, memory_term_display_cell(&memory, 13 + 21, 6).character};
   EXPECT_EQ(std::string(full_width_chars['.' - 32], 2), pair);
-  *player_links.bigtile_mode = 0;
+  *dungeon_links.bigtile_mode = 0;
 }
 
 TEST_F(GlyphRules, ReducedMapRanksStairsAboveEverything) {
