@@ -2,6 +2,7 @@
 #include "dungeon/map_display.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "data/monster_race.h"
@@ -9,6 +10,9 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/map_glyphs.h"
+#include "interface/keys.h"
+#include "interface/prompts.h"
+#include "interface/screen_text.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -204,4 +208,20 @@ void draw_reduced_level_map(int *player_row, int *player_col) {
 
   special = saved_special;
   granite = saved_granite;
+}
+
+void cmd_show_reduced_map() {
+  save_screen();
+  print_line("お待ち下さい...", 0, 0);
+  refresh_term();
+  clear_term();
+  int row, col;
+  draw_reduced_level_map(&row, &col);
+  int width = 80, height = 24;
+  get_term_size(&width, &height);
+  const char *prompt = "何かキーを押すとゲームに戻ります";
+  put_text(prompt, height - 1, width / 2 - (int)std::strlen(prompt) / 2);
+  move_cursor(row, col);
+  read_key();
+  restore_screen();
 }

@@ -18,6 +18,7 @@ struct test_vault_data {
   limits_record *saved_limits = nullptr;
   vault_record *saved_vaults = nullptr;
   char *saved_names = nullptr, *saved_text = nullptr;
+  bool installed = false;
   std::string names, text;
 
   void add(int type, int rating, const char *name, const std::vector<std::string> &rows) {
@@ -35,11 +36,29 @@ struct test_vault_data {
     records.push_back(v);
   }
 
-  void install() {
+  // with_templates false leaves the file empty (no vault can be built).
+  void install(bool with_templates = true) {
+    remove();
     records.clear();
     names.assign(1, '\0');
     text.assign(1, '\0');
     records.push_back(vault_record{});  // entry 0 unused
+    if (with_templates) add_templates();
+    saved_limits = game_limits;
+    saved_vaults = vault_array;
+    saved_names = vault_names;
+    saved_text = vault_text;
+    limits = game_limits ? *game_limits : limits_record{};
+    limits.vault_count = (uint16_t)records.size();
+    if (!game_limits) limits.terrain_count = 84;
+    game_limits = &limits;
+    vault_array = records.data();
+    vault_names = names.data();
+    vault_text = text.data();
+    installed = true;
+  }
+
+  void add_templates() {
     add(7, 10, "Lesser test", {
                                   "%%%%%%%%%%%",
                                   "%..&.*.,..%",
@@ -66,21 +85,12 @@ struct test_vault_data {
                                 "%...@...%",
                                 "%%%%+%%%%",
                             });
-    saved_limits = game_limits;
-    saved_vaults = vault_array;
-    saved_names = vault_names;
-    saved_text = vault_text;
-    limits = game_limits ? *game_limits : limits_record{};
-    limits.vault_count = (uint16_t)records.size();
-    if (!game_limits) limits.terrain_count = 84;
-    game_limits = &limits;
-    vault_array = records.data();
-    vault_names = names.data();
-    vault_text = text.data();
   }
 
   // Puts back whatever was loaded before.
   void remove() {
+    if (!installed) return;
+    installed = false;
     game_limits = saved_limits;
     vault_array = saved_vaults;
     vault_names = saved_names;

@@ -121,7 +121,7 @@ TEST_F(Generation, FeelingAndAutoScum) {
 }
 
 TEST_F(Generation, SmallLevelOptionAndRating) {
-  vaults.remove();  // no vault adds to the rating
+  vaults.install(false);  // no vault adds to the rating
   set_option(OPT_ADULT_FORCE_SMALL_LEV, 1);
   for (uint32_t seed = 1; seed <= 40; seed++) {
     generate(seed, 2);

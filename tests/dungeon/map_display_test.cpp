@@ -437,4 +437,39 @@ TEST_F(GlyphRules, ReducedMapRanksStairsAboveEverything) {
   EXPECT_TRUE(is_option_on(OPT_VIEW_GRANITE_LITE));
 }
 
+// What the screen held when the reduced map command waited for its key.
+std::string waiting_prompt_row, waiting_player_cell;
+void look_then_type(memory_term *memory) {
+  waiting_prompt_row.clear();
+  for (int column = 0; column < 80; column++) {
+    uint8_t attr;
+    char ch;
+    get_term_cell(column, 23, &attr, &ch);
+    waiting_prompt_row += ch;
+  }
+  int column, row;
+  get_term_cursor(&column, &row);
+  uint8_t attr;
+  char ch;
+  get_term_cell(column, row, &attr, &ch);
+  waiting_player_cell = std::string(1, ch);
+  memory_term_type(memory, "x");
+}
+
+TEST_F(GlyphRules, ReducedMapCommandWaitsForAKeyAndRestoresTheScreen) {
+  put_term_text(0, 0, -1, 1, "abc");
+  refresh_term();
+  memory.starved_hook = look_then_type;
+  cmd_show_reduced_map();
+  memory.starved_hook = nullptr;
+  // While it waited: the prompt centred on the last row, the cursor on the player.
+  std::string prompt = "何かキーを押すとゲームに戻ります";
+  int start = 40 - (int)prompt.size() / 2;
+  EXPECT_EQ(waiting_prompt_row.substr(start, prompt.size()), prompt);
+  EXPECT_EQ(waiting_player_cell, "@");
+  // Afterwards the screen is back.
+  refresh_term();
+  EXPECT_EQ(memory_term_display_row(&memory, 0).substr(0, 3), "abc");
+}
+
 }  // namespace
