@@ -161,6 +161,60 @@ TEST_F(Generation, DeepestAndFixedQuestLevelsHaveUpStairsOnly) {
   }
 }
 
+// The messages of the accepted level: those after the last retry.
+std::vector<std::string> accepted_level_messages() {
+  std::vector<std::string> all = logged_messages(), kept;
+  for (const std::string &m : all) {
+    if (m.rfind("生成やり直し", 0) == 0) kept.clear();
+    else kept.push_back(m);
+  }
+  return kept;
+}
+
+TEST_F(Generation, GreaterVaultsOnlyDeepAndOncePerLevel) {
+  vaults.remove();
+  ASSERT_TRUE(shipped_level_data::load());
+  set_option(OPT_CHEAT_ROOM, true);
+  int deep_vaults = 0;
+  // Greater vaults are rare (a few in a thousand levels at depth 33).
+  for (uint32_t seed = 1; seed <= 800; seed++) {
+    int level_number = seed % 4 == 0 ? 2 : 9;  // depths 5 and 33
+    clear_messages();
+    generate(seed, level_number);
+    int greater = 0;
+    for (const std::string &m : accepted_level_messages()) greater += m.rfind("巨大な地下室(", 0) == 0;
+    if (level_number == 2) {
+      EXPECT_EQ(greater, 0) << seed;
+    }
+    EXPECT_LE(greater, 1) << seed;
+    deep_vaults += greater;
+  }
+  EXPECT_GT(deep_vaults, 0);
+}
+
+int quest_vault_level(int level_number) { return level_number == 3 ? 5 : 0; }
+int quest_artifacts_placed = 0;
+void count_quest_artifact(int, int) { quest_artifacts_placed++; }
+
+TEST_F(Generation, AQuestVaultIsBuiltBeforeAnyOtherRoom) {
+  dungeon_links.quest_type_at_level = quest_vault_level;
+  dungeon_links.place_quest_artifact = count_quest_artifact;
+  set_option(OPT_CHEAT_ROOM, true);
+  for (uint32_t seed = 1; seed <= 20; seed++) {
+    quest_artifacts_placed = 0;
+    clear_messages();
+    generate(seed, 3);
+    EXPECT_EQ(check_generated_level(), "");
+    // A small level whose first room is the quest vault, holding the one quest artifact.
+    EXPECT_TRUE(player->level_height < MAX_LEVEL_HEIGHT || player->level_width < MAX_LEVEL_WIDTH);
+    std::vector<std::string> messages = accepted_level_messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rfind("'小さな'", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[1], "巨大な地下室(Quest test)");
+    EXPECT_GE(quest_artifacts_placed, 1);
+  }
+}
+
 int overflow_calls = 0;
 bool full_once() { return overflow_calls++ == 0; }
 
