@@ -107,7 +107,8 @@ void dig_tunnel_between(int y1, int x1, int y2, int x2) {
   int dy, dx;
   direction_towards(y1, x1, y2, x2, &dy, &dx);
   int y = y1, x = x1;
-  bool in_rock = false;
+  // A tunnel from a free block starts in the rock itself.
+  bool in_rock = grid_terrain[y1][x1] >= TERRAIN_GRANITE && !(grid_info[y1][x1] & GRID_ROOM);
   for (int steps = 0; steps < TUNNEL_STEP_LIMIT && (y != y2 || x != x2); steps++) {
     if (random_below(100) < 30) aim(y, x, y2, x2, &dy, &dx);
     int ny = y + dy, nx = x + dx;
