@@ -14,11 +14,11 @@
 // Each owner points the data links at its own fields and fills the hooks when it starts;
 // until then the data links point at private storage of this module and a null hook does
 // nothing (no sheet is shown, no help, no options menu, no kit, no stores).
+//
+// The theft alert level and the store stock counter are reached through the level code's
+// links, the object generation level through the level generator.
 struct birth_links_record {
-  int16_t *object_generation_level;
   int16_t *ghost_bones_number;
-  uint8_t *theft_alert_level;
-  uint8_t *store_stock_bonus_counter;
 
   // Empties all 36 inventory slots (and the weight and counts that go with them).
   void (*wipe_inventory)();

@@ -9,6 +9,8 @@
 #include "data/object_records.h"
 #include "data/player_records.h"
 #include "data/world_records.h"
+#include "dungeon/generate.h"
+#include "dungeon/level_links.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
@@ -33,10 +35,7 @@ enum : uint8_t {
 constexpr int KEY_CTRL_X = 0x18;
 constexpr int MENU_TOP_ROW = 10;
 
-int16_t own_object_generation_level;
 int16_t own_ghost_bones_number;
-uint8_t own_theft_alert_level;
-uint8_t own_store_stock_bonus_counter;
 
 const char *const stat_labels[PLAYER_STAT_COUNT] = {"腕力 :", "知能 :", "賢さ :",
                                                      "器用 :", "耐久 :", "魅力 :"};
@@ -149,21 +148,13 @@ void write_notes_header(std::FILE *notes) {
 }
 }  // namespace
 
-birth_links_record birth_links = {
-    &own_object_generation_level, &own_ghost_bones_number, &own_theft_alert_level,
-    &own_store_stock_bonus_counter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr};
+birth_links_record birth_links = {&own_ghost_bones_number, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void reset_birth_links() {
-  own_object_generation_level = 0;
   own_ghost_bones_number = 0;
-  own_theft_alert_level = 0;
-  own_store_stock_bonus_counter = 0;
   birth_links = {};
-  birth_links.object_generation_level = &own_object_generation_level;
   birth_links.ghost_bones_number = &own_ghost_bones_number;
-  birth_links.theft_alert_level = &own_theft_alert_level;
-  birth_links.store_stock_bonus_counter = &own_store_stock_bonus_counter;
 }
 
 // --- The sequence ----------------------------------------------------------------------------
@@ -204,7 +195,7 @@ void wipe_player_for_new_character() {
       }
     }
   }
-  *birth_links.object_generation_level = 0;
+  object_generation_level = 0;
   if (object_kind_array && game_limits)
     for (int i = 0; i < game_limits->object_kind_count; i++) {
       object_kind_array[i].aware = 0;
@@ -222,8 +213,8 @@ void wipe_player_for_new_character() {
   }
   if (birth_links.clear_current_life_kills) birth_links.clear_current_life_kills();
   *birth_links.ghost_bones_number = 0;
-  *birth_links.theft_alert_level = 0;
-  *birth_links.store_stock_bonus_counter = 0;
+  *dungeon_links.theft_alert_level = 0;
+  *dungeon_links.store_stock_bonus_counter = 0;
   player->food = 9999;
   for (uint8_t &spell : player->spell_order) spell = SPELL_ORDER_EMPTY;
 }

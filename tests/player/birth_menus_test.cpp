@@ -7,6 +7,8 @@
 #include "birth_fixture.h"
 #include "data/flag_names.h"
 #include "data/object_records.h"
+#include "dungeon/generate.h"
+#include "dungeon/level_links.h"
 #include "interface/keys.h"
 #include "player/birth.h"
 #include "player/options.h"
@@ -137,10 +139,10 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   static int *wipe_count;
   wipe_count = &wipes;
   birth_links.wipe_inventory = [] { ++*wipe_count; };
-  *birth_links.theft_alert_level = 4;
-  *birth_links.store_stock_bonus_counter = 50;
+  *dungeon_links.theft_alert_level = 4;
+  *dungeon_links.store_stock_bonus_counter = 50;
   *birth_links.ghost_bones_number = 130;
-  *birth_links.object_generation_level = 9;
+  object_generation_level = 9;
 
   player->sex = 1;
   player->race = 0;
@@ -173,10 +175,10 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   EXPECT_EQ(quests[1].killed, 0);
   EXPECT_EQ(quests[2].active_level, 0);  // not a fixed quest
   EXPECT_EQ(quests[2].killed, 5);
-  EXPECT_EQ(*birth_links.theft_alert_level, 0);
-  EXPECT_EQ(*birth_links.store_stock_bonus_counter, 0);
+  EXPECT_EQ(*dungeon_links.theft_alert_level, 0);
+  EXPECT_EQ(*dungeon_links.store_stock_bonus_counter, 0);
   EXPECT_EQ(*birth_links.ghost_bones_number, 0);
-  EXPECT_EQ(*birth_links.object_generation_level, 0);
+  EXPECT_EQ(object_generation_level, 0);
 }
 
 // --- The whole sequence on the shipped data ---------------------------------------------------

@@ -1,0 +1,82 @@
+// Links from the movement, look and target commands to what other modules own: the details
+// of a monster and of an object that the look command describes, their names, melee, the
+// alter command, traps and the harm a floor trap does, and the floor objects met on arrival.
+//
+// The basic facts of monsters and objects (race, grid, visibility, mimicry; pile links and
+// the seen mark) come through the level code's links (dungeon/level_links.h). Each owner fills
+// the hooks below when it starts; a null hook does nothing, and a null view hook means there
+// is no such thing to see.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What the look command tells of one monster.
+struct command_monster_view {
+  int16_t race;
+  int32_t hp, max_hp;
+  uint16_t state_bits;  // 0x20 a town monster, 0x100 wary of monster traps
+  bool asleep, confused, afraid, stunned, slowed, hasted;
+  int16_t first_object;  // the first object it carries (0 none)
+};
+
+// What the look command tells of one object.
+struct command_object_view {
+  int16_t kind;
+  int16_t next;          // the next object of its pile (0 = last)
+  int16_t number;
+  uint16_t state_bits;   // 0x400 a vault guardian's object
+  bool marked;
+};
+
+constexpr uint16_t MONSTER_STATE_TOWN = 0x20;
+constexpr uint16_t MONSTER_STATE_WARY = 0x100;
+constexpr uint16_t OBJECT_STATE_GUARDIAN = 0x400;
+
+struct command_links_record {
+  // --- Monsters ---------------------------------------------------------------------------
+  bool (*view_monster)(int16_t index, command_monster_view *out);
+  // The monster's name as messages use it (lower case), at most size - 1 bytes.
+  void (*monster_name)(int16_t index, char *buffer, std::size_t size);
+  // Melee against the monster on a grid.
+  void (*attack_monster_at)(int y, int x);
+  // Summons a monster near a grid at the level's depth.
+  void (*summon_monster_near)(int y, int x);
+
+  // --- Objects ----------------------------------------------------------------------------
+  bool (*view_object)(int16_t index, command_object_view *out);
+  // An object's name in a naming mode (0 plain, 3 full).
+  void (*object_name)(int16_t index, int mode, char *buffer, std::size_t size);
+  // The name of an object kind (what a mimic shows).
+  void (*kind_name)(int16_t kind, char *buffer, std::size_t size);
+  // Lists a grid's pile over the map until a key is pressed (the key is returned).
+  int (*show_floor_pile)(int y, int x);
+  // The floor objects of the player's grid after a move or a stay, and the pickup command.
+  void (*handle_floor_items)(bool pickup);
+  void (*pickup_command)();
+  // Marks the unknown traps of the chests on a grid known; the number of chests found.
+  int (*discover_chest_traps)(int y, int x);
+
+  // --- Grids ------------------------------------------------------------------------------
+  // The alter command in a direction (easy_alter on a door or a trap).
+  void (*alter_in_direction)(int direction);
+  // Turns a hidden trap into a visible one chosen for the level.
+  void (*reveal_hidden_trap)(int y, int x);
+
+  // --- Harm -------------------------------------------------------------------------------
+  void (*damage_player)(int damage, const char *cause);
+  void (*fire_damage)(int damage, const char *cause);
+  void (*acid_damage)(int damage, const char *cause);
+  // Drains a stat (STAT_STR ...), as a dart does.
+  void (*drain_stat)(int stat);
+  void (*teleport_player)(int distance);
+};
+
+extern command_links_record command_links;
+
+// Puts every hook back to null.
+void reset_command_links();
+
+// Points the hooks of the level and player code that belong to these commands (keeping the
+// map panel around the player) at them.
+void link_walk_commands();

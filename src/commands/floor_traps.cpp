@@ -1,0 +1,171 @@
+// What the traps on the floor do to the player who sets them off.
+#include <cstring>
+
+#include "commands/command_links.h"
+#include "commands/movement.h"
+#include "dungeon/grid.h"
+#include "interface/prompts.h"
+#include "player/player.h"
+#include "support/memory.h"
+#include "support/random.h"
+
+namespace {
+constexpr const char *TRAP_CAUSE = "トラップ";
+
+// Hit points lost to a trap. The harm routines of the monster code do this once they exist;
+// until then the hit points simply fall, and below zero the character dies of the cause.
+void take_damage(int damage, const char *cause) {
+  if (command_links.damage_player) {
+    command_links.damage_player(damage, cause);
+    return;
+  }
+  player->hp = static_cast<int16_t>(player->hp - damage);
+  player->pending_redraw_flags |= redraw_hit_points;
+  if (player->hp < 0 && !player->is_dead) {
+    copy_text_bounded(player->died_from, cause, sizeof player->died_from);
+    player->is_dead = 1;
+    player->leaving = 1;
+  }
+}
+
+void elemental_damage(void (*hook)(int, const char *), int damage, const char *cause) {
+  if (hook) hook(damage, cause);
+  else take_damage(damage, cause);
+}
+
+bool resists_poison() { return player->resist_poison || player->poison_resist_turns || player->immune_poison; }
+
+void soft_landing() { print_message("落し穴の底に柔らかに着地した。"); }
+
+// The dart traps: a hit test, then the dart's harm.
+void dart_trap(void (*harm)()) {
+  if (!trap_dart_hits(125)) {
+    print_message("小さなダーツが飛んできた！が、運良く当たらなかった。");
+    return;
+  }
+  print_message("小さなダーツが飛んできて刺さった！");
+  take_damage(roll_dice(1, 4), TRAP_CAUSE);
+  harm();
+}
+
+void drain(int stat) {
+  if (command_links.drain_stat) command_links.drain_stat(stat);
+}
+
+// The spiked pits (poisoned or not).
+void spiked_pit(bool poisoned) {
+  print_message("スパイクが敷かれた落し穴に落ちてしまった！");
+  if (player->feather_fall) {
+    soft_landing();
+    print_message("敷かれていたスパイクに触らずに済んだ。");
+    return;
+  }
+  int damage = roll_dice(2, 6);
+  if (random_below(100) < 50) {
+    print_message(poisoned ? "毒を塗られたスパイクが刺さった！" : "スパイクが刺さった！");
+    damage *= 2;
+    set_cut_level(player->cut_level + 1 + random_below(damage));
+    if (poisoned) {
+      if (resists_poison()) {
+        print_message("しかし毒の影響はなかった！");
+      } else {
+        damage *= 2;
+        set_poisoned_turns(player->poisoned_turns + 1 + random_below(damage));
+      }
+    }
+  }
+  take_damage(damage, TRAP_CAUSE);
+}
+}  // namespace
+
+void trigger_floor_trap(int row, int col) {
+  interrupt_player_activity(false);
+  switch (grid_terrain[row][col]) {
+    case 15: {  // daggers
+      if (player->feather_fall) {
+        soft_landing();
+        print_message("敷かれていたダガーに触らずに済んだ。");
+        break;
+      }
+      print_message("ダガーがあちこちに刺さった！");
+      int damage = roll_dice(2, 6);
+      print_message("ダガーに突き刺された！");
+      for (int k = 1;; k++) {
+        damage += roll_dice(2, 3);
+        if (k >= 1 + random_below(5)) break;
+      }
+      set_cut_level(player->cut_level + 1 + random_below(damage));
+      take_damage(damage, TRAP_CAUSE);
+      break;
+    }
+    case TERRAIN_TRAP_DOOR:
+      print_message("床が抜けて下の階に落ちてしまった！");
+      if (player->feather_fall) print_message("下の階に柔らかに着地した。");
+      else take_damage(roll_dice(2, 8), TRAP_CAUSE);
+      if (player->level_number < DEEPEST_LEVEL_NUMBER) player->level_number++;
+      player->leaving = 1;
+      break;
+    case 17:  // pit
+      print_message("落し穴に落ちてしまった！");
+      if (player->feather_fall) soft_landing();
+      else take_damage(roll_dice(2, 6), TRAP_CAUSE);
+      break;
+    case 18:
+      spiked_pit(false);
+      break;
+    case 19:
+      spiked_pit(true);
+      break;
+    case 20: {  // summoning rune
+      print_message("突如吹き出した煙に包まれた！");
+      grid_info[row][col] &= static_cast<uint16_t>(~GRID_REMEMBERED);
+      set_grid_terrain(row, col, TERRAIN_FLOOR);
+      const int count = 3 + random_below(3);
+      for (int i = 0; i < count; i++)
+        if (command_links.summon_monster_near) command_links.summon_monster_near(row, col);
+      break;
+    }
+    case 21:  // teleport rune
+      print_message("テレポート・トラップにひっかかった！");
+      if (command_links.teleport_player) command_links.teleport_player(100);
+      break;
+    case 22:
+      print_message("炎に包まれた！");
+      elemental_damage(command_links.fire_damage, roll_dice(4, 6), "炎のトラップ");
+      break;
+    case 23:
+      print_message("酸が吹きかけられた！");
+      elemental_damage(command_links.acid_damage, roll_dice(4, 6), "酸のトラップ");
+      break;
+    case 24:
+      dart_trap([] { set_slow_turns(player->slow_turns + 20 + random_below(20)); });
+      break;
+    case 25:
+      dart_trap([] { drain(STAT_STR); });
+      break;
+    case 26:
+      dart_trap([] { drain(STAT_DEX); });
+      break;
+    case 27:
+      dart_trap([] { drain(STAT_CON); });
+      break;
+    case 28:
+      print_message("黒いガスに包み込まれた！");
+      if (!player->resist_blindness) set_blind_turns(player->blind_turns + 25 + random_below(50));
+      break;
+    case 29:
+      print_message("きらめくガスに包み込まれた！");
+      if (player_can_be_confused()) set_confused_turns(player->confused_turns + 10 + random_below(20));
+      break;
+    case 30:
+      print_message("刺激的な緑色のガスに包み込まれた！");
+      if (!resists_poison()) set_poisoned_turns(player->poisoned_turns + 10 + random_below(20));
+      break;
+    case 31:
+      print_message("奇妙な白い霧に包まれた！");
+      if (!player->free_action) set_paralyzed_turns(player->paralyzed_turns + 5 + random_below(10));
+      break;
+    default:
+      break;
+  }
+}

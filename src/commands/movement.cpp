@@ -1,0 +1,162 @@
+// The player's step, searching and the floor objects met on arrival.
+#include "commands/movement.h"
+
+#include "commands/command_links.h"
+#include "commands/directions.h"
+#include "dungeon/generate.h"
+#include "dungeon/grid.h"
+#include "dungeon/level_links.h"
+#include "dungeon/map_display.h"
+#include "interface/message_log.h"
+#include "interface/prompts.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "support/random.h"
+
+namespace {
+bool is_visible_trap(int code) { return code >= TERRAIN_TRAP_FIRST && code <= TERRAIN_TRAP_LAST; }
+bool is_door(int code) { return code >= TERRAIN_CLOSED_DOOR && code <= TERRAIN_STUCK_DOOR_LAST; }
+bool is_shop_entrance(int code) { return code >= TERRAIN_SHOP_FIRST && code <= TERRAIN_SHOP_LAST; }
+bool is_own_monster_trap(int code) { return code >= TERRAIN_MONSTER_TRAP_FIRST && code <= TERRAIN_MONSTER_TRAP_LAST; }
+
+// The wall-bump message of a grid: sure when the grid is remembered, hedged otherwise.
+const char *wall_message(int code, bool remembered) {
+  if (code == TERRAIN_RUBBLE) return remembered ? "岩石が行く手をはばんでいる。" : "岩石が行く手をはばんでいるようだ。";
+  if (code > TERRAIN_STUCK_DOOR_LAST) return remembered ? "壁が行く手をはばんでいる。" : "壁が行く手をはばんでいるようだ。";
+  return remembered ? "ドアが行く手をはばんでいる。" : "ドアが行く手をはばんでいるようだ。";
+}
+}  // namespace
+
+void move_player_to_grid(int y, int x) {
+  const int old_y = player->row, old_x = player->col;
+  if (grid_in_bounds(old_y, old_x) && grid_monster[old_y][old_x] < 0) grid_monster[old_y][old_x] = 0;
+  grid_monster[y][x] = -1;
+  player->row = static_cast<int16_t>(y);
+  player->col = static_cast<int16_t>(x);
+  player->pending_update_flags |= update_panel | update_view | update_monsters_full;
+  player->pending_window_flags |= window_level_map;
+  redraw_grid(old_y, old_x);
+  redraw_grid(y, x);
+}
+
+void move_player_one_step(int direction, bool jump) {
+  if (direction < 1 || direction > 9) return;
+  const int y = player->row + keypad_dy[direction], x = player->col + keypad_dx[direction];
+  if (!grid_in_bounds(y, x)) return;
+
+  if (grid_monster[y][x] > 0) {
+    if (command_links.attack_monster_at) command_links.attack_monster_at(y, x);
+    return;
+  }
+
+  const uint16_t info = grid_info[y][x];
+  const int code = grid_terrain[y][x];
+  if (is_option_on(OPT_EASY_ALTER) && !jump && (info & GRID_REMEMBERED) && (is_visible_trap(code) || is_door(code))) {
+    if (!player->command_repeat && is_option_on(OPT_ALWAYS_REPEAT) && player->command_argument <= 0) {
+      player->command_repeat = 99;
+      player->pending_redraw_flags |= redraw_activity;
+    }
+    if (command_links.alter_in_direction) command_links.alter_in_direction(direction);
+    return;
+  }
+
+  if (info & GRID_WALL) {
+    interrupt_player_activity(false);
+    const bool remembered = info & GRID_REMEMBERED;
+    print_message_with_sound(MSG_HITWALL, wall_message(code, remembered));
+    if (!remembered) {
+      grid_info[y][x] |= GRID_REMEMBERED;
+      redraw_grid(y, x);
+    }
+    return;
+  }
+
+  move_player_to_grid(y, x);
+  search_on_arrival();
+  handle_floor_items_on_arrival(jump != is_option_on(OPT_ALWAYS_PICKUP));
+
+  const int under = grid_terrain[y][x];
+  if (is_shop_entrance(under)) {
+    interrupt_player_activity(false);
+    player->queued_command_key = '_';
+    player->energy_used = 0;
+  } else if (under == TERRAIN_HIDDEN_TRAP) {
+    interrupt_player_activity(false);
+    print_message("トラップだ！");
+    reveal_trap_at(y, x);
+    trigger_floor_trap(y, x);
+  } else if (is_visible_trap(under)) {
+    interrupt_player_activity(false);
+    trigger_floor_trap(y, x);
+  } else if (is_own_monster_trap(under)) {
+    print_message("自分で仕掛けたトラップを調べた。");
+  }
+}
+
+void search_on_arrival() {
+  if (player->skill_perception >= 50 || random_below(50 - player->skill_perception) == 0) search_adjacent_grids();
+  if (player->search_mode) search_adjacent_grids();
+}
+
+void search_adjacent_grids() {
+  int chance = player->skill_search;
+  if (player->blind_turns || player_grid_unlit()) chance /= 10;
+  if (player->confused_turns || player->hallucination_turns) chance /= 10;
+  for (int y = player->row - 1; y <= player->row + 1; y++) {
+    for (int x = player->col - 1; x <= player->col + 1; x++) {
+      if (!grid_in_bounds(y, x)) continue;
+      if (random_below(100) >= chance) continue;
+      if (grid_terrain[y][x] == TERRAIN_HIDDEN_TRAP) {
+        reveal_trap_at(y, x);
+        print_message("トラップを発見した。");
+        interrupt_player_activity(false);
+      }
+      if (grid_terrain[y][x] == TERRAIN_SECRET_DOOR) {
+        print_message("隠しドアを発見した。");
+        set_grid_terrain(y, x, TERRAIN_CLOSED_DOOR);
+        interrupt_player_activity(false);
+      }
+      const int chests = command_links.discover_chest_traps ? command_links.discover_chest_traps(y, x) : 0;
+      for (int i = 0; i < chests; i++) {
+        print_message("箱に仕掛けられたトラップを発見した！");
+        interrupt_player_activity(false);
+      }
+    }
+  }
+}
+
+void reveal_trap_at(int y, int x) {
+  if (grid_terrain[y][x] != TERRAIN_HIDDEN_TRAP) return;
+  if (command_links.reveal_hidden_trap) {
+    command_links.reveal_hidden_trap(y, x);
+    return;
+  }
+  // The trap a hidden one turns out to be: never a trap door where it would leave a quest
+  // level or the deepest level, never a summoning rune on a themed level.
+  const bool quest_level = dungeon_links.quest_type_at_level &&
+                           dungeon_links.quest_type_at_level(player->level_number) != 0;
+  int trap = TERRAIN_TRAP_FIRST;
+  for (int tries = 0; tries < 1000; tries++) {
+    trap = TERRAIN_TRAP_FIRST + random_below(17);
+    const bool refused = (trap == TERRAIN_TRAP_DOOR && (quest_level || player->level_number >= DEEPEST_LEVEL_NUMBER)) ||
+                         (trap == 20 && level_feeling >= 11);
+    if (!refused) break;
+    trap = TERRAIN_TRAP_FIRST;
+  }
+  set_grid_terrain(y, x, trap);
+}
+
+void handle_floor_items_on_arrival(bool pickup) {
+  if (command_links.handle_floor_items) command_links.handle_floor_items(pickup);
+}
+
+void cmd_pickup() {
+  if (command_links.pickup_command) command_links.pickup_command();
+}
+
+bool trap_dart_hits(int power) {
+  const int roll = random_below(100);
+  if (roll < 10) return roll < 5;
+  const int armor = player->base_ac + player->to_ac;
+  return power > 0 && random_below(power) >= armor * 3 / 4;
+}
