@@ -78,6 +78,11 @@ std::vector<std::string> command_test::messages(int count) const {
   return texts;
 }
 
+void command_test::clear_messages() {
+  free_message_log();
+  init_message_log();
+}
+
 std::string command_test::screen_row(int row) {
   refresh_term();
   std::string text = memory_term_display_row(&memory, row);

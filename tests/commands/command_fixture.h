@@ -34,6 +34,8 @@ protected:
   void type_slowly(const std::string &keys);
   // The last count logged messages, oldest first.
   std::vector<std::string> messages(int count = 1) const;
+  // Empties the message log.
+  void clear_messages();
   // The text shown on a screen row after a refresh (trailing blanks cut).
   std::string screen_row(int row);
   // What a row showed after each refresh that changed it, in order (trailing blanks cut).

@@ -99,6 +99,7 @@ void level_test::draw(const std::vector<std::string> &rows) {
         case 'X': code = TERRAIN_PERMANENT_EDGE; break;
         case ',': remembered = false; break;
         case 'w': code = TERRAIN_GRANITE; remembered = false; break;
+        case 'x': code = TERRAIN_PERMANENT_EDGE; remembered = false; break;
         case '+': code = TERRAIN_CLOSED_DOOR; break;
         case '\'': code = TERRAIN_OPEN_DOOR; break;
         case ':': code = TERRAIN_RUBBLE; break;

@@ -4,7 +4,8 @@
 //
 // Map characters (every grid remembered unless lower-cased as noted):
 //   '#' granite    'X' permanent wall   '.' floor      ',' floor, not remembered
-//   'w' granite, not remembered         '+' closed door  '\'' open door  ':' rubble
+//   'w' granite, not remembered  'x' permanent wall, not remembered
+//          '+' closed door  '\'' open door  ':' rubble
 //   's' secret door  '<' up staircase   '>' down staircase  '{' up shaft  '}' down shaft
 //   '^' a visible trap (daggers)        '_' hidden trap  '1' the general store's entrance
 //   '@' the player on floor
