@@ -2,7 +2,6 @@
 #include "commands/command_links.h"
 
 #include "commands/map_panel.h"
-#include "dungeon/level_links.h"
 #include "player/player_links.h"
 
 command_links_record command_links;
@@ -11,5 +10,4 @@ void reset_command_links() { command_links = {}; }
 
 void link_walk_commands() {
   player_links.verify_map_panel = verify_map_panel;
-  dungeon_links.verify_map_panel = verify_map_panel;
 }
