@@ -1,0 +1,143 @@
+// Monsters: the record of one live monster, the level's monster list and its slots (taking,
+// installing, deleting, moving, compacting, wiping), exchanging the occupants of two grids,
+// putting the player on a grid, whether the player sees or senses a monster, a monster's
+// effective speed and handing it an object to carry.
+//
+// The monster list is a fixed array addressed by 16-bit indexes; slot 0 is never used and
+// means "none". grid_monster points from a grid to the slot of the monster on it (-1 for the
+// player), and every live record's row and column are that grid. Each monster_race counts
+// its live monsters in alive_count.
+#pragma once
+
+#include <cstdint>
+
+struct object_record;
+
+// --- State bits (monster_record::state) ---------------------------------------------------
+constexpr uint32_t MONSTER_STATE_IN_VIEW = 0x1;            // seen or sensed directly
+constexpr uint32_t MONSTER_STATE_MIMIC_REVEALED = 0x4;     // an object detection showed it
+constexpr uint32_t MONSTER_STATE_ACTIVE = 0x8;             // hunting the player
+constexpr uint32_t MONSTER_STATE_TOWN_DWELLER = 0x20;      // harmless town dweller
+constexpr uint32_t MONSTER_STATE_DETECTED_NOW = 0x40;      // shown by this turn's detection
+constexpr uint32_t MONSTER_STATE_DETECTED = 0x80;          // shown by a detection
+constexpr uint32_t MONSTER_STATE_WARY = 0x100;             // avoids monster traps; theft alert
+constexpr uint32_t MONSTER_STATE_QUEST = 0x800;            // quest monster
+constexpr uint32_t MONSTER_STATE_VARIABLE_SPEED_A = 0x1000;
+constexpr uint32_t MONSTER_STATE_VARIABLE_SPEED_B = 0x2000;
+constexpr uint32_t MONSTER_STATE_VARIABLE_SPEED = 0x3000;  // either bit
+constexpr uint32_t MONSTER_STATE_SURE_SPELL = 0x4000;      // the next spell roll succeeds
+constexpr uint32_t MONSTER_STATE_ALERTED = 0x8000;
+constexpr uint32_t MONSTER_STATE_ALERTED_CASTER = 0x10000; // alerted, with a higher spell chance
+constexpr uint32_t MONSTER_STATE_HURT = 0x20000;           // hurt by the player this turn
+constexpr uint32_t MONSTER_STATE_SHOT_AT = 0x40000;        // attacked from a distance this turn
+// The bits a savefile keeps.
+constexpr uint32_t MONSTER_SAVED_STATE_MASK = 0x7f92c;
+
+// The minimum range of a monster that flees.
+constexpr uint8_t MONSTER_RANGE_FLEE = 25;
+
+// One live monster.
+struct monster_record {
+  int16_t race;                  // monster_race index; 0 = empty slot
+  uint8_t row, col;              // grid
+  int16_t hp, max_hp;
+  int16_t sleep;                 // sleep counter; 0 = awake
+  uint8_t speed;                 // effective speed (110 normal), set by recompute_monster_speed
+  uint8_t energy;                // acts at 100 or more
+  uint8_t stun, confusion, fear;
+  int16_t slow_turns, haste_turns;
+  uint8_t distance;              // grid distance to the player, at most 255
+  uint32_t state;                // MONSTER_STATE_* bits
+  uint8_t visible;               // the player sees or senses it (drawn on the map)
+  int16_t first_carried;         // first object of the pile it carries (0 = none)
+  uint32_t learned_defences;     // what it learned of the player's defences
+  uint8_t target_row, target_col;  // grid it is heading for (0 = none)
+  uint8_t min_range, preferred_range;  // MONSTER_RANGE_FLEE = flee
+  uint8_t mana;
+  int16_t mimic_kind;            // object kind it imitates (0 = none)
+};
+
+// --- The monster list ---------------------------------------------------------------------
+
+extern monster_record *monster_list;      // monster_list_size records, all zero when free
+extern int monster_list_size;             // capacity (the M:M limit)
+extern int16_t monster_list_high_water;   // one past the highest slot in use (1 when empty)
+extern int16_t live_monster_count;
+extern int16_t breeder_count;             // live MULTIPLY monsters
+extern bool multi_hued_monster_present;   // an ATTR_MULTI monster was installed
+// Detection marks: set by the monster detections together with the state bits 0x80 and
+// 0x40; the player's turn clears them and the bits again.
+extern bool detected_monsters_shown;
+extern bool detection_this_turn;
+// The bones file whose ghost is on the level (0 for none).
+extern int16_t ghost_bones_number;
+
+// Allocates a zeroed list of the given capacity (replacing any list); start-up uses M:M.
+void allocate_monster_list(int capacity);
+void release_monster_list();
+
+// The live monster in a slot, or null for an empty or out-of-range slot.
+monster_record *live_monster(int m);
+
+// A free slot (counted live), or 0 with "モンスターが多すぎる！" once the level is ready.
+int16_t take_free_monster_slot();
+// Copies a prepared record onto the grid; 0 when the grid is occupied or the list is full.
+int16_t install_monster_record(int y, int x, const monster_record *record);
+// Removes the monster with everything it carries, and keeps the target, the health bar and
+// the race counts right.
+void delete_monster_by_index(int m);
+// Deletes whatever monster stands on an in-bounds grid.
+void delete_monster_at_grid(int y, int x);
+// Moves a record to another slot, keeping every link to it.
+void move_monster_slot(int to, int from);
+// Deletes up to n monsters of the lowest keep priority (quest monsters and those of this
+// level's quest never), then closes the gaps; 0 only closes gaps.
+void compact_monster_slots(int n);
+// Empties the whole list when a level is left and at a new game.
+void clear_all_monsters();
+
+// Exchanges the occupants (monster, player or nobody) of two grids.
+void swap_grid_occupants(int y1, int x1, int y2, int x2);
+// Puts the player on an unoccupied grid; false when the grid is occupied.
+bool put_player_at_grid(int y, int x);
+
+// Whether the player sees or senses a monster, with its redraws, lore and disturbance; with
+// full the distance to the player is measured first.
+void refresh_monster_visibility(int m, bool full);
+void refresh_all_monsters_visibility(bool full);
+
+// Sets the speed of the monster on a grid from its race, its variable speed and its timers.
+void recompute_monster_speed(int y, int x);
+
+// Puts a copy of the object at the head of the monster's pile (or merges it into a like
+// stack); the object slot used, or 0 when the object list is full.
+int16_t give_object_to_monster(int m, const object_record *object);
+
+// Fills the links through which the object list, the level code and the player code see
+// the monsters.
+void link_monsters();
+
+// --- Links to parts of the game that are built elsewhere ----------------------------------
+// Each owner fills its hooks when it starts; a null hook does nothing: no lore is kept, a
+// monster is named by its race, every non-wall grid is open to every race, no bones file can
+// be loaded, and the speed of a variable-speed monster does not vary.
+struct monster_links_record {
+  // Monster lore: a sighting (counted up to 32767), flags of monster flag word 0-2 learned,
+  // and the reset of a ghost race's lore when its ghost leaves.
+  void (*lore_count_sighting)(int race);
+  void (*lore_learn_flags)(int race, int word, uint32_t bits);
+  void (*lore_reset_ghost)(int race);
+  // The name of a monster for messages (mode bits as the name builder takes them).
+  void (*build_monster_name)(char *out, int size, int m, int mode);
+  // Whether a race may stand on a grid.
+  bool (*grid_open_for_monster)(int race, int y, int x);
+  // Loads a bones file into a ghost race; false when none can be loaded.
+  bool (*load_ghost_into_race)(int race);
+  // The game's energy table (200 entries indexed by speed).
+  const uint8_t *energy_per_speed;
+};
+
+extern monster_links_record monster_links;
+
+// The name of a monster for messages: through the name builder, else its race's name.
+void monster_name_for_message(char *out, int size, int m);
