@@ -1,0 +1,45 @@
+// Small commands around the message log and the player's files: redraw everything, the last
+// message, the message history, one typed pref line, loading a pref file, the version, the
+// level feeling, the player-ghost announcement, the quest report, loading a saved screen
+// picture and the HTML screen dump's file name.
+#pragma once
+
+#include <cstddef>
+
+// What these commands need from modules written elsewhere. A null hook means the thing does
+// not exist: no theme names, no ghost on the level, no active quest, no HTML writer.
+struct message_commands_links_record {
+  // The name of a monster theme (English or Japanese).
+  const char *(*monster_theme_name)(int theme, bool english);
+  // The player ghost of the level: its name (null or empty when the level has none), the name
+  // of its race, and the clearing of the level's ghost flag.
+  const char *(*level_ghost_name)();
+  const char *(*level_ghost_race_name)(bool english);
+  void (*clear_level_ghost_flag)();
+  // The active quest: false when there is none; otherwise whether it is finished with the
+  // reward waiting, and its description (mode 4) in buffer.
+  bool (*describe_active_quest)(char *buffer, std::size_t size, bool *reward_waiting);
+  // Writes the screen as HTML to a path: true on success.
+  bool (*write_html_screen_dump)(const char *path);
+};
+
+extern message_commands_links_record message_commands_links;
+
+extern const char *const level_feeling_texts[11];
+extern const char *const ghost_challenge_texts[14];
+
+// The load step shared by the option, macro, visual and color menus: the command line at the
+// row, "ファイル: " two rows below with the name edited from "%s.prf" of the base name, then
+// the load and its result message.
+void prompt_load_pref_file(int row);
+
+void cmd_redraw_everything();        // Ctrl-R
+void cmd_show_last_message();        // Ctrl-O
+void cmd_browse_message_history();   // Ctrl-P
+void cmd_enter_pref_command();       // '"'
+void cmd_show_version();             // 'V'
+void report_level_feeling();         // Ctrl-F, and at the start of a level
+void announce_player_ghost();        // at the start of a level
+void cmd_report_quest();             // Ctrl-Q
+void cmd_load_screen_dump();         // '('
+void cmd_save_screen_html();         // ')'
