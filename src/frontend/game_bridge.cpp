@@ -1,12 +1,13 @@
 // The front end's calls into the game.
 //
 // Until the game spine is written, run_game is stood in for by placeholder_game below, and the
-// routines of later parts of the game (saving, the symbol reset, the color table) by the
+// routines of later parts of the game (saving, the symbol reset) by the
 // simplest behaviour that keeps the shell correct without them. The spine's issue replaces
 // each stand-in with the call it names.
 #include "frontend/game_bridge.h"
 
 #include "commands/character_name.h"
+#include "commands/visual_editor.h"
 #include "dungeon/map_glyphs.h"
 #include "interface/keys.h"
 #include "interface/pref_file.h"
@@ -17,14 +18,6 @@
 #include "terminal/term.h"
 
 namespace {
-
-// Stand-in for color_table (the color editor's): the built-in base colors, the rest black.
-uint8_t color_table_standin[256][4] = {
-    {0, 0, 0, 0},     {0, 255, 255, 255}, {0, 128, 128, 128}, {0, 255, 128, 0},
-    {0, 192, 0, 0},   {0, 0, 128, 64},    {0, 0, 64, 255},    {0, 128, 64, 0},
-    {0, 96, 96, 96},  {0, 192, 192, 192}, {0, 255, 0, 255},   {0, 255, 255, 0},
-    {0, 255, 64, 64}, {0, 0, 255, 0},     {0, 0, 255, 255},   {0, 192, 128, 64},
-};
 
 // Stand-in for run_game: shows the main terminal and reads keys as the game would at its
 // command prompt (so the menu's display switches can be used), redrawing on Ctrl-R. It ends
@@ -49,7 +42,7 @@ uint8_t color_table_standin[256][4] = {
 }  // namespace
 
 uint8_t (*bridge_color_table())[4] {
-  if (!pref_targets.color_table) pref_targets.color_table = color_table_standin;
+  if (!pref_targets.color_table) link_color_table();
   return pref_targets.color_table;
 }
 
