@@ -4,10 +4,13 @@
 // and what follows an accepted character (the notes file, the starting kit, the stores).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "player/player.h"
+
+struct object_record;
 
 // --- Links to what other modules own ---------------------------------------------------------
 //
@@ -20,8 +23,6 @@
 struct birth_links_record {
   int16_t *ghost_bones_number;
 
-  // Empties all 36 inventory slots (and the weight and counts that go with them).
-  void (*wipe_inventory)();
   // Zeroes the kills of the current life in every race's lore.
   void (*clear_current_life_kills)();
   // Clears every kind's squelch state, the 24 squelch levels and every ego item's mark.
@@ -35,8 +36,14 @@ struct birth_links_record {
   // Creates the notes file of the new character (a new private temporary file) and returns it
   // open for writing; null when it cannot be made. A null hook means no notes are taken.
   std::FILE *(*create_notes_file)();
-  // The starting kit: the class's items (worn or carried), then food and torches.
-  void (*give_starting_kit)();
+  // What the starting kit needs of the object code: the equipment slot an object is worn in
+  // (-1 when none), its name in a naming mode, the letter of an inventory slot, and carrying
+  // it into the pack (the slot, or -1). Without a slot every item goes to the pack; without a
+  // pack nothing is carried.
+  int (*equipment_slot_for_object)(const object_record *object);
+  void (*build_object_name)(char *buffer, std::size_t size, const object_record *object, int mode);
+  char (*inventory_index_to_letter)(int slot);
+  int (*carry_into_pack)(object_record *object);
   // Every store gets a new owner and is reset; the shops and the black market turn their
   // stock over ten times.
   void (*set_up_stores)();
@@ -55,6 +62,9 @@ void start_new_character();
 void wipe_player_for_new_character();
 // Menus, numbers, name and confirmation: true when the player accepted the character.
 bool create_character_interactively();
+// The class's four kit items, worn or carried; then 3..7 rations and 3..7 torches.
+void give_starting_equipment();
+void give_starting_food_and_torches();
 
 // --- Menus -----------------------------------------------------------------------------------
 

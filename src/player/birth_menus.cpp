@@ -12,6 +12,7 @@
 #include "dungeon/generate.h"
 #include "dungeon/level_links.h"
 #include "interface/keys.h"
+#include "objects/object.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
@@ -149,7 +150,8 @@ void write_notes_header(std::FILE *notes) {
 }  // namespace
 
 birth_links_record birth_links = {&own_ghost_bones_number, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr};
+                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr};
 
 void reset_birth_links() {
   own_ghost_bones_number = 0;
@@ -170,7 +172,8 @@ void start_new_character() {
     write_notes_header(notes);
   }
   log_separator_messages();
-  if (birth_links.give_starting_kit) birth_links.give_starting_kit();
+  give_starting_equipment();
+  give_starting_food_and_torches();
   if (birth_links.set_up_stores) birth_links.set_up_stores();
 }
 
@@ -181,7 +184,7 @@ void wipe_player_for_new_character() {
   player->race = race;
   player->player_class = player_class;
 
-  if (birth_links.wipe_inventory) birth_links.wipe_inventory();
+  for (object_record &slot : inventory_slots) clear_object_record(&slot);
   if (artifact_array && game_limits)
     for (int i = 0; i < game_limits->artifact_count; i++) artifact_array[i].created = 0;
   if (quest_array && game_limits && game_limits->quest_count > 0) {

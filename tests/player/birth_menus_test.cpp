@@ -10,6 +10,7 @@
 #include "dungeon/generate.h"
 #include "dungeon/level_links.h"
 #include "interface/keys.h"
+#include "objects/object.h"
 #include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -135,10 +136,8 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   object_kind_array = kinds;
   artifact_array = artifacts;
   quest_array = quests;
-  int wipes = 0;
-  static int *wipe_count;
-  wipe_count = &wipes;
-  birth_links.wipe_inventory = [] { ++*wipe_count; };
+  inventory_slots[3].kind = 7;
+  inventory_slots[30].kind = 9;
   *dungeon_links.theft_alert_level = 4;
   *dungeon_links.store_stock_bonus_counter = 50;
   *birth_links.ghost_bones_number = 130;
@@ -161,7 +160,8 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   EXPECT_EQ(player->hp, 0);
   EXPECT_EQ(player->food, 9999);
   for (uint8_t spell : player->spell_order) EXPECT_EQ(spell, SPELL_ORDER_EMPTY);
-  EXPECT_EQ(wipes, 1);
+  EXPECT_EQ(inventory_slots[3].kind, 0);
+  EXPECT_EQ(inventory_slots[30].kind, 0);
   EXPECT_EQ(races[1].max_alive, 1);
   EXPECT_EQ(races[2].max_alive, 100);
   EXPECT_EQ(races[3].max_alive, 0);  // the placeholder at the end
@@ -195,7 +195,6 @@ protected:
 shipped_data *birth_sequence_test::data;
 
 int sequence_wipes;
-int kits_given;
 int stores_set_up;
 
 char letter_of(int entry) { return static_cast<char>(entry <= 25 ? 'a' + entry : 'A' + entry - 26); }
@@ -207,9 +206,8 @@ TEST_F(birth_sequence_test, every_race_and_class_of_the_data_can_be_made) {
   const int classes = game_limits->player_class_count;
   ASSERT_GE(races, 1);
   ASSERT_GE(classes, 1);
-  birth_links.give_starting_kit = [] { kits_given++; };
   birth_links.set_up_stores = [] { stores_set_up++; };
-  kits_given = stores_set_up = 0;
+  stores_set_up = 0;
   for (int r = 0; r < races; r++) {
     for (int c = 0; c < classes; c++) {
       // Sex, race, class by letter (grayed classes too), Enter on the roll screen, a typed
@@ -241,14 +239,13 @@ TEST_F(birth_sequence_test, every_race_and_class_of_the_data_can_be_made) {
       }
     }
   }
-  EXPECT_EQ(kits_given, races * classes);
   EXPECT_EQ(stores_set_up, races * classes);
 }
 
 TEST_F(birth_sequence_test, escape_and_s_start_over_with_a_fresh_wipe) {
   seed_random(43);
   random_quick_mode = false;
-  birth_links.wipe_inventory = [] { sequence_wipes++; };
+  birth_links.clear_current_life_kills = [] { sequence_wipes++; };
   sequence_wipes = 0;
   // Escape in the class menu, then 'S' on the roll screen, then 's' at the confirmation, then
   // a character is accepted.

@@ -1,0 +1,123 @@
+// The starting kit on the shipped data.
+#include <string>
+#include <vector>
+
+#include "birth_fixture.h"
+#include "data/object_records.h"
+#include "objects/object.h"
+#include "player/birth.h"
+#include "player/player.h"
+#include "support/random.h"
+
+namespace {
+
+struct carried_item {
+  int tval, sval, number, timeout;
+};
+std::vector<carried_item> carried;
+
+// The slots of the kinds in the kits (the object code's table, cut down).
+int slot_for(const object_record *object) {
+  switch (object->tval) {
+    case 19: return SLOT_BOW;
+    case 20: case 21: case 22: case 23: return SLOT_WEAPON;
+    case 36: case 37: case 38: return SLOT_BODY;
+    case 39: return SLOT_LIGHT;
+    default: return -1;
+  }
+}
+void name_of(char *buffer, std::size_t size, const object_record *object, int) {
+  std::snprintf(buffer, size, "K%d", object->kind);
+}
+char letter_of_slot(int slot) { return static_cast<char>('a' + slot - SLOT_WEAPON); }
+int carry_item(object_record *object) {
+  carried.push_back({object->tval, object->sval, object->number, object->timeout});
+  return static_cast<int>(carried.size()) - 1;
+}
+
+class birth_kit_test : public birth_test {
+protected:
+  static void SetUpTestSuite() { data = new shipped_data; }
+  static void TearDownTestSuite() {
+    delete data;
+    data = nullptr;
+  }
+  birth_kit_test() {
+    birth_links.equipment_slot_for_object = slot_for;
+    birth_links.build_object_name = name_of;
+    birth_links.inventory_index_to_letter = letter_of_slot;
+    birth_links.carry_into_pack = carry_item;
+    carried.clear();
+    for (object_record &slot : inventory_slots) clear_object_record(&slot);
+    random_quick_mode = false;
+    seed_random(61);
+    saved_kit = p_class_array[0].start_items[0];
+    saved_second = p_class_array[0].start_items[1];
+  }
+  ~birth_kit_test() override {
+    p_class_array[0].start_items[0] = saved_kit;
+    p_class_array[0].start_items[1] = saved_second;
+    for (object_record &slot : inventory_slots) clear_object_record(&slot);
+  }
+  static shipped_data *data;
+  class_start_item saved_kit{}, saved_second{};
+};
+shipped_data *birth_kit_test::data;
+
+TEST_F(birth_kit_test, the_kit_is_worn_or_carried_and_known) {
+  player->player_class = 0;  // a sword, soft armor, a sling and 15-25 shots
+  give_starting_equipment();
+  const object_record &weapon = inventory_slots[SLOT_WEAPON];
+  ASSERT_NE(weapon.kind, 0);
+  EXPECT_EQ(weapon.tval, 23);
+  EXPECT_EQ(weapon.number, 1);
+  EXPECT_TRUE(object_kind_array[weapon.kind].aware);
+  EXPECT_TRUE(object_is_known(&weapon));
+  EXPECT_EQ(inventory_slots[SLOT_BODY].tval, 36);
+  EXPECT_EQ(inventory_slots[SLOT_BOW].tval, 19);
+  EXPECT_EQ(player->equipment_count, 3);
+  EXPECT_EQ(player->total_weight, weapon.weight + inventory_slots[SLOT_BODY].weight + inventory_slots[SLOT_BOW].weight);
+  ASSERT_EQ(carried.size(), 1u);
+  EXPECT_EQ(carried[0].tval, 16);
+  EXPECT_GE(carried[0].number, 15);
+  EXPECT_LE(carried[0].number, 25);
+  const std::vector<std::string> said = messages(3);
+  EXPECT_EQ(said[0], "K" + std::to_string(weapon.kind) + "(a)を打撃用に装備した。");
+  EXPECT_EQ(said[1], "K" + std::to_string(inventory_slots[SLOT_BODY].kind) + "(g)を装備した。");
+  EXPECT_EQ(said[2], "K" + std::to_string(inventory_slots[SLOT_BOW].kind) + "(b)を射撃用に装備した。");
+  EXPECT_TRUE(player->pending_update_flags & update_bonuses);
+}
+
+TEST_F(birth_kit_test, food_and_torches) {
+  for (int i = 0; i < 30; i++) {
+    carried.clear();
+    give_starting_food_and_torches();
+    ASSERT_EQ(carried.size(), 2u);
+    EXPECT_EQ(carried[0].tval, 80);
+    EXPECT_EQ(carried[0].sval, 35);
+    EXPECT_GE(carried[0].number, 3);
+    EXPECT_LE(carried[0].number, 7);
+    EXPECT_EQ(carried[1].tval, 39);
+    EXPECT_GE(carried[1].number, 3);
+    EXPECT_LE(carried[1].number, 7);
+    EXPECT_GE(carried[1].timeout, 1500);
+    EXPECT_LE(carried[1].timeout, 3500);
+    EXPECT_EQ(carried[1].timeout % 500, 0);
+  }
+}
+
+TEST_F(birth_kit_test, a_missing_kind_is_skipped_and_a_taken_slot_sends_the_item_to_the_pack) {
+  player->player_class = 0;
+  p_class_array[0].start_items[0].sval = 250;  // no such sword
+  p_class_array[0].start_items[1] = {19, 2, 1, 1};  // a second sling
+  give_starting_equipment();
+  EXPECT_EQ(inventory_slots[SLOT_WEAPON].kind, 0);
+  EXPECT_EQ(inventory_slots[SLOT_BOW].tval, 19);
+  EXPECT_EQ(player->equipment_count, 1);
+  ASSERT_EQ(carried.size(), 2u);
+  EXPECT_EQ(carried[0].tval, 19);  // the sling that found its slot taken
+  EXPECT_EQ(carried[1].tval, 16);
+  for (const std::string &m : messages(3)) EXPECT_EQ(m.find("アイテムがない"), std::string::npos);
+}
+
+}  // namespace
