@@ -2,6 +2,7 @@
 #include "commands/command_links.h"
 
 #include "commands/map_panel.h"
+#include "monsters/monster.h"
 #include "objects/object.h"
 #include "player/player_links.h"
 
@@ -15,6 +16,29 @@ bool view_listed_object(int16_t index, command_object_view *out) {
   *out = {object.kind, object.next, object.number, static_cast<uint16_t>(object.state & 0xFFFF), object.marked != 0};
   return true;
 }
+
+// What the look command tells of a live monster.
+bool view_live_monster(int16_t index, command_monster_view *out) {
+  const monster_record *monster = live_monster(index);
+  if (!monster) return false;
+  *out = {};
+  out->race = monster->race;
+  out->hp = monster->hp;
+  out->max_hp = monster->max_hp;
+  out->state_bits = static_cast<uint16_t>(monster->state & 0xFFFF);
+  out->asleep = monster->sleep > 0;
+  out->confused = monster->confusion > 0;
+  out->afraid = monster->fear > 0;
+  out->stunned = monster->stun > 0;
+  out->slowed = monster->slow_turns > 0;
+  out->hasted = monster->haste_turns > 0;
+  out->first_object = monster->first_carried;
+  return true;
+}
+
+void live_monster_name(int16_t index, char *buffer, std::size_t size) {
+  monster_name_for_message(buffer, static_cast<int>(size), index);
+}
 }  // namespace
 
 void reset_command_links() { command_links = {}; }
@@ -22,4 +46,6 @@ void reset_command_links() { command_links = {}; }
 void link_walk_commands() {
   player_links.verify_map_panel = verify_map_panel;
   command_links.view_object = view_listed_object;
+  command_links.view_monster = view_live_monster;
+  command_links.monster_name = live_monster_name;
 }

@@ -15,7 +15,7 @@
 struct command_monster_view {
   int16_t race;
   int32_t hp, max_hp;
-  uint16_t state_bits;  // 0x20 a town monster, 0x100 wary of monster traps
+  uint16_t state_bits;  // the low bits of the monster's state (monsters/monster.h)
   bool asleep, confused, afraid, stunned, slowed, hasted;
   int16_t first_object;  // the first object it carries (0 none)
 };
@@ -25,13 +25,9 @@ struct command_object_view {
   int16_t kind;
   int16_t next;          // the next object of its pile (0 = last)
   int16_t number;
-  uint16_t state_bits;   // 0x400 a vault guardian's object
+  uint16_t state_bits;   // the low bits of the object's state (objects/object.h)
   bool marked;
 };
-
-constexpr uint16_t MONSTER_STATE_TOWN = 0x20;
-constexpr uint16_t MONSTER_STATE_WARY = 0x100;
-constexpr uint16_t OBJECT_STATE_GUARDIAN = 0x400;
 
 struct command_links_record {
   // --- Monsters ---------------------------------------------------------------------------

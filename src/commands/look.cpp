@@ -1,5 +1,6 @@
 // Describing grids, and the interactive look and target mode.
 #include "commands/look.h"
+#include "objects/object.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -256,7 +257,7 @@ int describe_grid_interactively(int row, int col, int mode, const char *key_help
           command_object_view object;
           if (!view_object(index, &object)) break;
           const int16_t next = object.next;
-          if ((object.state_bits & OBJECT_STATE_GUARDIAN) && !player->wizard && !is_option_on(OPT_CHEAT_PEEK)) {
+          if ((object.state_bits & OBJECT_STATE_VAULT_GUARDIAN) && !player->wizard && !is_option_on(OPT_CHEAT_PEEK)) {
             index = next;
             continue;
           }

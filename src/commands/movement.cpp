@@ -9,6 +9,7 @@
 #include "dungeon/map_display.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -27,17 +28,7 @@ const char *wall_message(int code, bool remembered) {
 }
 }  // namespace
 
-void move_player_to_grid(int y, int x) {
-  const int old_y = player->row, old_x = player->col;
-  if (grid_in_bounds(old_y, old_x) && grid_monster[old_y][old_x] < 0) grid_monster[old_y][old_x] = 0;
-  grid_monster[y][x] = -1;
-  player->row = static_cast<int16_t>(y);
-  player->col = static_cast<int16_t>(x);
-  player->pending_update_flags |= update_panel | update_view | update_monsters_full;
-  player->pending_window_flags |= window_level_map;
-  redraw_grid(old_y, old_x);
-  redraw_grid(y, x);
-}
+void move_player_to_grid(int y, int x) { swap_grid_occupants(player->row, player->col, y, x); }
 
 void move_player_one_step(int direction, bool jump) {
   if (direction < 1 || direction > 9) return;

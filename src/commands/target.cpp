@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commands/command_links.h"
+#include "monsters/monster.h"
 #include "commands/map_panel.h"
 #include "data/flag_names.h"
 #include "data/monster_race.h"
@@ -221,7 +222,7 @@ void describe_monster_health(int monster, char *buffer, std::size_t size) {
     else words = living ? "半死半生" : "倒れかけ";
   }
   copy_text_bounded(buffer, words, size);
-  if (view.state_bits & MONSTER_STATE_TOWN) append_text_bounded(buffer, ",町", size);
+  if (view.state_bits & MONSTER_STATE_TOWN_DWELLER) append_text_bounded(buffer, ",町", size);
   if (view.state_bits & MONSTER_STATE_WARY) append_text_bounded(buffer, ",警戒", size);
   if (view.asleep) append_text_bounded(buffer, ",睡眠", size);
   if (view.confused) append_text_bounded(buffer, ",混乱", size);

@@ -53,6 +53,9 @@ extern birth_links_record birth_links;
 
 // Puts every data link back to this module's own storage and every hook to null.
 void reset_birth_links();
+// Points the hooks at the modules that are in the program: the notes file, the options
+// menu and the help viewer.
+void link_character_creation();
 
 // --- The sequence ----------------------------------------------------------------------------
 

@@ -4,6 +4,9 @@
 #include <ctime>
 
 #include "commands/character_name.h"
+#include "commands/notes.h"
+#include "commands/options_menu.h"
+#include "commands/text_viewer.h"
 #include "data/flag_names.h"
 #include "data/monster_race.h"
 #include "data/object_records.h"
@@ -152,6 +155,20 @@ void write_notes_header(std::FILE *notes) {
 birth_links_record birth_links = {&own_ghost_bones_number, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr};
+
+namespace {
+// Help from the birth screens: a file at an anchor, or the help menu.
+void show_birth_help(const char *file) {
+  if (file) show_text_file(file, nullptr, 0, 0);
+  else cmd_help();
+}
+}  // namespace
+
+void link_character_creation() {
+  birth_links.create_notes_file = create_notes_file;
+  birth_links.open_options_menu = cmd_options_menu;
+  birth_links.show_help_file = show_birth_help;
+}
 
 void reset_birth_links() {
   own_ghost_bones_number = 0;

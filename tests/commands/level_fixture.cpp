@@ -129,6 +129,14 @@ void level_test::draw(const std::vector<std::string> &rows) {
   player->panel_row = player->panel_col = 0;
 }
 
+void level_test::place_player(int row, int col) {
+  if (grid_in_bounds(player->row, player->col) && grid_monster[player->row][player->col] < 0)
+    grid_monster[player->row][player->col] = 0;
+  player->row = static_cast<int16_t>(row);
+  player->col = static_cast<int16_t>(col);
+  grid_monster[row][col] = -1;
+}
+
 void level_test::see_everything() {
   for (int y = 0; y < player->level_height; y++)
     for (int x = 0; x < player->level_width; x++) grid_info[y][x] |= GRID_IN_VIEW | GRID_SEEN | GRID_CLEAR_LINE;

@@ -49,6 +49,8 @@ protected:
 
   // Draws the level; the player stands on '@'.
   void draw(const std::vector<std::string> &rows);
+  // Moves the player to a grid (keeping grid_monster in step).
+  void place_player(int row, int col);
   // Marks every grid of the level in view and seen, with a clear line.
   void see_everything();
   // Adds a monster (slot index returned, from 1) standing on a grid.

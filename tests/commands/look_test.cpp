@@ -4,6 +4,7 @@
 
 #include "command_fixture.h"
 #include "commands/look.h"
+#include "objects/object.h"
 #include "commands/target.h"
 #include "dungeon/view.h"
 #include "level_fixture.h"
@@ -80,7 +81,7 @@ TEST_F(look_test, a_monster_its_health_what_it_carries_and_its_place) {
   EXPECT_EQ(player->recall_race, 1);
 
   // A guardian's object stays hidden unless peeking.
-  objects[dagger - 1].state_bits = OBJECT_STATE_GUARDIAN;
+  objects[dagger - 1].state_bits = OBJECT_STATE_VAULT_GUARDIAN;
   EXPECT_EQ(describe(2, 7, LOOK_MODE_LOOK, "\rq"), 'q');
   EXPECT_EQ(top_lines().back(), "それはa Ringを持っている [HELP]");
   set_option(OPT_CHEAT_PEEK, true);

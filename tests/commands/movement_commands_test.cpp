@@ -189,17 +189,18 @@ TEST_F(movement_commands_test, walking_with_a_count_and_while_confused) {
   EXPECT_EQ(player->command_argument, 0);
   // Confused steps may go astray into a wall: the turn is spent there.
   set_confused_turns(100);
-  int refused = 0;
+  int refused = 0, moved = 0;
   for (int i = 0; i < 200; i++) {
-    player->row = 2;
-    player->col = 5;
+    place_player(2, 5);
     player->command_direction = 2;
     player->energy_used = 0;
     cmd_walk();
     EXPECT_EQ(player->energy_used, 100);
     if (player->row == 2 && player->col == 5) refused++;
+    else moved++;
   }
   EXPECT_GT(refused, 0);
+  EXPECT_GT(moved, 0);
 }
 
 TEST_F(movement_commands_test, staying_and_shop_entrances) {

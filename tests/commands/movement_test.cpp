@@ -40,8 +40,7 @@ TEST_F(movement_test, bumping_into_walls) {
       {9, "岩石が行く手をはばんでいる。"},
   };
   for (const auto &c : cases) {
-    player->row = 2;
-    player->col = 3;
+    place_player(2, 3);
     player->resting = 5;
     move_player_one_step(c.direction, false);
     EXPECT_EQ(messages(1), std::vector<std::string>{c.message});
@@ -54,14 +53,14 @@ TEST_F(movement_test, bumping_into_walls) {
   move_player_one_step(7, false);
   EXPECT_EQ(messages(1), std::vector<std::string>{"壁が行く手をはばんでいる。"});
   // A door, remembered or not.
-  player->col = 5;
+  place_player(player->row, 5);
   move_player_one_step(8, false);
   EXPECT_EQ(messages(1), std::vector<std::string>{"ドアが行く手をはばんでいる。"});
   grid_info[1][5] &= static_cast<uint16_t>(~GRID_REMEMBERED);
   move_player_one_step(8, false);
   EXPECT_EQ(messages(1), std::vector<std::string>{"ドアが行く手をはばんでいるようだ。"});
   // A remembered secret door reads as a wall.
-  player->col = 6;
+  place_player(player->row, 6);
   move_player_one_step(8, false);
   EXPECT_EQ(messages(1), std::vector<std::string>{"壁が行く手をはばんでいる。"});
 }
@@ -93,13 +92,13 @@ TEST_F(movement_test, easy_alter_opens_doors_and_disarms_traps_but_not_when_jump
   };
   set_option(OPT_EASY_ALTER, true);
   set_option(OPT_ALWAYS_REPEAT, true);
-  player->col = 5;
+  place_player(player->row, 5);
   move_player_one_step(8, false);
   EXPECT_EQ(alters, 1);
   EXPECT_EQ(last_alter_direction, 8);
   EXPECT_EQ(player->command_repeat, 99);
   // A visible trap, likewise; jumping walks onto it.
-  player->col = 6;
+  place_player(player->row, 6);
   player->command_repeat = 0;
   move_player_one_step(2, false);
   EXPECT_EQ(alters, 2);
@@ -109,7 +108,7 @@ TEST_F(movement_test, easy_alter_opens_doors_and_disarms_traps_but_not_when_jump
 }
 
 TEST_F(movement_test, a_shop_entrance_queues_the_store_command_for_free) {
-  player->col = 6;
+  place_player(player->row, 6);
   player->energy_used = 100;
   player->running = 9;
   move_player_one_step(6, false);
@@ -120,7 +119,7 @@ TEST_F(movement_test, a_shop_entrance_queues_the_store_command_for_free) {
 }
 
 TEST_F(movement_test, a_hidden_trap_is_revealed_and_set_off) {
-  player->col = 3;
+  place_player(player->row, 3);
   player->hp = player->max_hp = 200;
   move_player_one_step(2, false);
   EXPECT_EQ(messages(3)[0], "トラップだ！");
@@ -148,14 +147,14 @@ TEST_F(movement_test, floor_items_are_handled_on_arrival_with_the_pickup_sense) 
 
 TEST_F(movement_test, searching_finds_secret_doors_and_traps) {
   player->row = 2;
-  player->col = 5;
+  place_player(player->row, 5);
   player->skill_search = 100;
   grid_info[2][5] |= GRID_SEEN;
   search_adjacent_grids();
   EXPECT_EQ(grid_terrain[1][6], TERRAIN_CLOSED_DOOR);
   EXPECT_TRUE(grid_info[1][6] & GRID_WALL);
   EXPECT_EQ(messages(1), std::vector<std::string>{"隠しドアを発見した。"});
-  player->col = 3;
+  place_player(player->row, 3);
   grid_info[2][3] |= GRID_SEEN;
   search_adjacent_grids();
   EXPECT_NE(grid_terrain[3][3], TERRAIN_HIDDEN_TRAP);
@@ -177,7 +176,7 @@ TEST_F(movement_test, the_search_chance_falls_in_the_dark_and_when_confused) {
   } cases[] = {{true, false, 2000, 2000}, {false, false, 120, 290}, {false, true, 0, 60}};
   player->skill_search = 100;
   player->row = 2;
-  player->col = 5;
+  place_player(player->row, 5);
   for (const auto &c : cases) {
     grid_info[2][5] = static_cast<uint16_t>(c.lit ? (GRID_SEEN | GRID_REMEMBERED) : GRID_REMEMBERED);
     player->confused_turns = c.confused ? 10 : 0;

@@ -5,6 +5,7 @@
 
 #include "command_fixture.h"
 #include "commands/target.h"
+#include "monsters/monster.h"
 #include "data/flag_names.h"
 #include "data/monster_race.h"
 #include "data/world_records.h"
@@ -200,7 +201,7 @@ TEST_F(target_test, health_words) {
   monsters[m - 1].race = 1;
   monsters[m - 1].details = {};
   monsters[m - 1].details.hp = monsters[m - 1].details.max_hp = 5;
-  monsters[m - 1].details.state_bits = MONSTER_STATE_TOWN | MONSTER_STATE_WARY;
+  monsters[m - 1].details.state_bits = MONSTER_STATE_TOWN_DWELLER | MONSTER_STATE_WARY;
   monsters[m - 1].details.asleep = monsters[m - 1].details.confused = monsters[m - 1].details.afraid = true;
   monsters[m - 1].details.stunned = monsters[m - 1].details.slowed = true;
   describe_monster_health(m, words, sizeof words);
