@@ -10,6 +10,7 @@
 #include "dungeon/map_display.h"
 #include "interface/prompts.h"
 #include "objects/object.h"
+#include "objects/place_links.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/memory.h"
@@ -39,8 +40,13 @@ void release_object_list() {
   live_object_count = 0;
 }
 
-// Start-up and shutdown steps: the list is sized by the M:O limit.
-void init_object_list() { allocate_object_list(game_limits ? game_limits->object_list_size : 1); }
+// Start-up and shutdown steps: the list is sized by the M:O limit, and the level code and
+// the commands are given the routines that see, place and wipe objects.
+void init_object_list() {
+  allocate_object_list(game_limits ? game_limits->object_list_size : 1);
+  link_objects();
+  link_object_placement();
+}
 void free_object_list() { release_object_list(); }
 
 // --- Slots and piles ----------------------------------------------------------------------

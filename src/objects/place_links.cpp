@@ -1,0 +1,12 @@
+// The placement routines behind the hooks of level generation and the commands.
+#include "objects/place_links.h"
+
+#include "commands/command_links.h"
+#include "dungeon/level_links.h"
+#include "objects/place_terrain.h"
+
+void link_object_placement() {
+  dungeon_links.place_hidden_trap = place_hidden_trap;
+  dungeon_links.place_random_door = place_random_door;
+  command_links.reveal_hidden_trap = reveal_hidden_trap;
+}
