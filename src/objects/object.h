@@ -163,6 +163,11 @@ void clear_all_objects();
 // All three flag words of the object through the installed flag gatherer; without one, the
 // kind's words (an artifact's own instead) with its ego's.
 void all_object_flag_words(const object_record *object, uint32_t flags[3]);
+// The flag words as far as the player knows them, through the installed gatherer; without
+// one: nothing for an object that is not known, else the kind's and ego's words, for an
+// artifact its pval flags and ignore flags only (all its words once fully known), each base
+// resistance also giving its ignore flag.
+void known_object_flag_words(const object_record *object, uint32_t flags[3]);
 
 // The object an item names: an inventory slot (0-35) or a floor object (-index); null when
 // the item names nothing.
@@ -190,6 +195,8 @@ struct object_links_record {
   void (*sort_floor_pile_for_squelch)(int row, int col);
   // All three flag words of an object, extra powers included.
   void (*gather_all_object_flags)(const object_record *object, uint32_t flags[3]);
+  // The flag words of an object as far as the player knows them.
+  void (*gather_known_object_flags)(const object_record *object, uint32_t flags[3]);
 };
 
 extern object_links_record object_links;

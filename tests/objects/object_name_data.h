@@ -1,0 +1,167 @@
+// The shipped object data (limits, object kinds, artifacts, ego items and flavors), loaded once
+// from a copy of the built library tree's data files, for tests that name real objects. Each
+// test publishes the arrays again (other fixtures clear the globals) and gets the kinds, egos
+// and flavors back as they were loaded when it ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/data_init.h"
+#include "data/library_paths.h"
+#include "data/object_records.h"
+#include "data/world_records.h"
+#include "interface/message_log.h"
+#include "objects/object.h"
+#include "player/options.h"
+
+class shipped_object_data {
+ public:
+  // Loads the files on first use; false when they are missing.
+  static bool load() {
+    static int state = 0;  // 0 not tried, 1 loaded, -1 failed
+    if (state) return state > 0;
+    state = -1;
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "tessarine-objects-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return false;
+    std::string root = pattern + "/";
+    fs::create_directories(root + "edit/jp");
+    fs::create_directories(root + "data/jp");
+    const char *lib = std::getenv("TESSARINE_LIB");
+    fs::path shipped = fs::path(lib ? lib : TESSARINE_BUILD_LIB) / "edit" / "jp";
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(shipped, error))
+      if (entry.path().extension() == ".txt")
+        fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string(), error);
+    set_library_paths(root.c_str());
+    const data_file_id files[] = {DATA_FILE_LIMITS, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
+                                  DATA_FILE_EGO_ITEM, DATA_FILE_FLAVOR};
+    for (data_file_id id : files)
+      if (init_data_file(id) != 0) return false;
+    fs::remove_all(root, error);
+    saved().limits = game_limits;
+    saved().kinds = object_kind_array;
+    saved().kind_names = object_kind_names;
+    saved().artifacts = artifact_array;
+    saved().egos = ego_item_array;
+    saved().ego_names = ego_item_names;
+    saved().flavors = flavor_array;
+    saved().flavor_names = flavor_names;
+    saved().kind_copy.assign(object_kind_array, object_kind_array + game_limits->object_kind_count);
+    saved().ego_copy.assign(ego_item_array, ego_item_array + game_limits->ego_item_count);
+    state = 1;
+    return true;
+  }
+
+  // Points the globals at the loaded arrays.
+  static void publish() {
+    const arrays &a = saved();
+    game_limits = a.limits;
+    object_kind_array = a.kinds;
+    object_kind_names = a.kind_names;
+    artifact_array = a.artifacts;
+    ego_item_array = a.egos;
+    ego_item_names = a.ego_names;
+    flavor_array = a.flavors;
+    flavor_names = a.flavor_names;
+  }
+
+  // Undoes what a test changed in the kinds and ego items.
+  static void restore() {
+    arrays &a = saved();
+    std::copy(a.kind_copy.begin(), a.kind_copy.end(), a.kinds);
+    std::copy(a.ego_copy.begin(), a.ego_copy.end(), a.egos);
+  }
+
+  // The kind with that English name; 0 (and a test failure) when there is none.
+  static int kind_named(const char *english) {
+    for (int i = 1; i < game_limits->object_kind_count; i++) {
+      const object_kind &k = object_kind_array[i];
+      if (k.name_en && std::strcmp(object_kind_names + k.name_en, english) == 0) return i;
+    }
+    ADD_FAILURE() << "no kind named " << english;
+    return 0;
+  }
+  static int kind_of(int tval, int sval) {
+    for (int i = 1; i < game_limits->object_kind_count; i++)
+      if (object_kind_array[i].tval == tval && object_kind_array[i].sval == sval) return i;
+    ADD_FAILURE() << "no kind " << tval << "," << sval;
+    return 0;
+  }
+  // The first flavor of a tval whose English text is this one.
+  static int flavor_named(const char *english) {
+    for (int i = 1; i < game_limits->flavor_count; i++) {
+      const flavor_record &f = flavor_array[i];
+      if (f.name_en && std::strcmp(flavor_names + f.name_en, english) == 0) return i;
+    }
+    ADD_FAILURE() << "no flavor named " << english;
+    return 0;
+  }
+  static int ego_named(const char *english) {
+    for (int i = 1; i < game_limits->ego_item_count; i++) {
+      const ego_item_record &e = ego_item_array[i];
+      if (e.name_en && std::strcmp(ego_item_names + e.name_en, english) == 0) return i;
+    }
+    ADD_FAILURE() << "no ego item named " << english;
+    return 0;
+  }
+  static int artifact_named(const char *english) {
+    for (int i = 1; i < game_limits->artifact_count; i++)
+      if (std::strcmp(artifact_array[i].name_en, english) == 0) return i;
+    ADD_FAILURE() << "no artifact named " << english;
+    return 0;
+  }
+
+ private:
+  struct arrays {
+    limits_record *limits = nullptr;
+    object_kind *kinds = nullptr;
+    char *kind_names = nullptr;
+    artifact_record *artifacts = nullptr;
+    ego_item_record *egos = nullptr;
+    char *ego_names = nullptr;
+    flavor_record *flavors = nullptr;
+    char *flavor_names = nullptr;
+    std::vector<object_kind> kind_copy;
+    std::vector<ego_item_record> ego_copy;
+  };
+  static arrays &saved() {
+    static arrays a;
+    return a;
+  }
+};
+
+// A test over the shipped objects: options at their defaults (Japanese names), an empty string
+// table, the kinds as loaded.
+class ShippedObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!shipped_object_data::load()) GTEST_SKIP() << "the shipped data files did not load";
+    shipped_object_data::publish();
+    init_options();
+    init_string_table();
+    object_links = object_links_record{};
+  }
+  void TearDown() override {
+    if (!object_kind_array) return;
+    shipped_object_data::restore();
+    free_string_table();
+    object_links = object_links_record{};
+  }
+
+  // A single object of the kind with the kind's values.
+  static object_record make(int kind, int number = 1) {
+    object_record o{};
+    init_object_from_kind(&o, kind);
+    o.number = static_cast<uint8_t>(number);
+    return o;
+  }
+  static void aware(int kind, bool on = true) { object_kind_array[kind].aware = on ? 1 : 0; }
+  static void english(bool on) { set_option(OPT_ENGLISH_OBJECT, on); }
+};
