@@ -1,0 +1,193 @@
+// The shipped object data and the small replacement worlds of the object-making tests.
+#include "make_object_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "data/data_init.h"
+#include "data/library_paths.h"
+#include "data/world_records.h"
+#include "dungeon/generate.h"
+#include "interface/keys.h"
+#include "interface/message_log.h"
+#include "objects/apply_magic.h"
+#include "objects/flavors.h"
+#include "objects/make_object.h"
+#include "objects/object_value.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "support/random.h"
+
+namespace {
+
+std::string loaded_root;
+
+// Copies the shipped data text files into a private library root and loads them.
+bool load_shipped_data() {
+  static int state = 0;  // 0 not tried, 1 loaded, -1 failed
+  if (state) return state > 0;
+  state = -1;
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "tessarine-objmake-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return false;
+  std::string root = pattern + "/";
+  for (const char *dir : {"edit/jp", "data/jp", "pref", "user"}) fs::create_directories(root + dir);
+  const char *lib = std::getenv("TESSARINE_LIB");
+  fs::path shipped = fs::path(lib ? lib : TESSARINE_BUILD_LIB) / "edit" / "jp";
+  std::error_code error;
+  for (const auto &entry : fs::directory_iterator(shipped, error))
+    if (entry.path().extension() == ".txt")
+      fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string(), error);
+  set_library_paths(root.c_str());
+  const data_file_id files[] = {DATA_FILE_LIMITS,   DATA_FILE_TERRAIN, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
+                                DATA_FILE_EGO_ITEM, DATA_FILE_MONSTER, DATA_FILE_FLAVOR};
+  for (data_file_id id : files)
+    if (init_data_file(id) != 0) return false;
+  if (init_allocation_tables() != 0) return false;
+  loaded_root = root;
+  state = 1;
+  return true;
+}
+
+// Lays rows out by level, keeping the order of one level.
+void sort_rows(std::vector<alloc_entry> &rows) {
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const alloc_entry &a, const alloc_entry &b) { return a.level < b.level; });
+}
+
+}  // namespace
+
+void ObjectMaking::SetUp() {
+  ASSERT_TRUE(load_shipped_data()) << "the shipped data files could not be loaded";
+  init_options();
+  *player = player_record{};
+  object_generation_level = 0;
+  object_generation_context = GENERATION_FOR_LEVEL;
+  level_rating = 0;
+  special_level_flag = 0;
+  reset_make_object_links();
+  apply_magic_links = apply_magic_links_record{};
+  clear_kind_filter();
+  for (int i = 0; i < game_limits->artifact_count; i++) artifact_array[i].created = 0;
+  random_quick_mode = false;
+  seed_random(12345);
+  *interface_links.game_started = 1;
+  init_message_log();
+}
+
+void ObjectMaking::TearDown() {
+  free_message_log();
+  *interface_links.game_started = 0;
+  clear_kind_filter();
+  object_generation_context = GENERATION_FOR_LEVEL;
+  object_generation_level = 0;
+}
+
+const std::string &ObjectMaking::library_root() { return loaded_root; }
+
+int ObjectMaking::kind_of(int tval, int sval) {
+  for (int k = 1; k < game_limits->object_kind_count; k++)
+    if (object_kind_array[k].tval == tval && object_kind_array[k].sval == sval) return k;
+  return 0;
+}
+
+object_record ObjectMaking::fresh(int kind) {
+  object_record object{};
+  init_object_from_kind(&object, kind);
+  return object;
+}
+
+std::vector<int> ObjectMaking::kinds_of_tval(int tval) {
+  std::vector<int> out;
+  for (int k = 1; k < game_limits->object_kind_count; k++)
+    if (object_kind_array[k].tval == tval) out.push_back(k);
+  return out;
+}
+
+std::vector<std::string> ObjectMaking::messages() {
+  std::vector<std::string> texts;
+  for (int age = message_count() - 1; age >= 0; age--) texts.push_back(message_text(age));
+  return texts;
+}
+
+small_world::small_world()
+    : saved_kinds(object_kind_array),
+      saved_egos(ego_item_array),
+      saved_kind_table(object_alloc_table),
+      saved_ego_table(ego_alloc_table),
+      saved_kind_rows(object_alloc_count),
+      saved_ego_rows(ego_alloc_count),
+      saved_kind_count(game_limits->object_kind_count),
+      saved_ego_count(game_limits->ego_item_count) {
+  kinds.assign(1, object_kind{});
+  egos.assign(1, ego_item_record{});
+  build();
+}
+
+small_world::~small_world() {
+  kind_filter_hook = nullptr;
+  object_kind_array = saved_kinds;
+  ego_item_array = saved_egos;
+  object_alloc_table = saved_kind_table;
+  ego_alloc_table = saved_ego_table;
+  object_alloc_count = saved_kind_rows;
+  ego_alloc_count = saved_ego_rows;
+  game_limits->object_kind_count = saved_kind_count;
+  game_limits->ego_item_count = saved_ego_count;
+}
+
+int small_world::add_kind(int tval, int sval, int level, int chance, int cost) {
+  object_kind k{};
+  k.tval = static_cast<uint8_t>(tval);
+  k.sval = static_cast<uint8_t>(sval);
+  k.level = static_cast<uint8_t>(level);
+  k.cost = cost;
+  k.weight = 10;
+  k.name_en = 1;
+  if (chance) {
+    k.alloc_level[0] = static_cast<uint8_t>(level);
+    k.alloc_chance[0] = static_cast<uint8_t>(chance);
+  }
+  kinds.push_back(k);
+  return static_cast<int>(kinds.size()) - 1;
+}
+
+int small_world::add_ego(int tval, int min_sval, int max_sval, int level, int rarity) {
+  ego_item_record e{};
+  e.tval[0] = static_cast<uint8_t>(tval);
+  e.min_sval[0] = static_cast<uint8_t>(min_sval);
+  e.max_sval[0] = static_cast<uint8_t>(max_sval);
+  e.level = static_cast<uint8_t>(level);
+  e.rarity = static_cast<uint8_t>(rarity);
+  e.cost = 100;
+  egos.push_back(e);
+  return static_cast<int>(egos.size()) - 1;
+}
+
+void small_world::build() {
+  kind_rows.clear();
+  for (size_t k = 1; k < kinds.size(); k++)
+    for (int slot = 0; slot < 4; slot++)
+      if (kinds[k].alloc_chance[slot]) {
+        uint8_t weight = static_cast<uint8_t>(100 / kinds[k].alloc_chance[slot]);
+        kind_rows.push_back({static_cast<int16_t>(k), kinds[k].alloc_level[slot], weight, weight, weight});
+      }
+  ego_rows.clear();
+  for (size_t e = 1; e < egos.size(); e++)
+    if (egos[e].rarity) {
+      uint8_t weight = static_cast<uint8_t>(100 / egos[e].rarity);
+      ego_rows.push_back({static_cast<int16_t>(e), egos[e].level, weight, weight, weight});
+    }
+  sort_rows(kind_rows);
+  sort_rows(ego_rows);
+  object_kind_array = kinds.data();
+  ego_item_array = egos.data();
+  object_alloc_table = kind_rows.data();
+  object_alloc_count = static_cast<uint16_t>(kind_rows.size());
+  ego_alloc_table = ego_rows.data();
+  ego_alloc_count = static_cast<uint16_t>(ego_rows.size());
+  game_limits->object_kind_count = static_cast<uint16_t>(kinds.size());
+  game_limits->ego_item_count = static_cast<uint16_t>(egos.size());
+}
