@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "data/data_init.h"
+#include "data/monster_race.h"
 #include "data/library_paths.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
@@ -23,6 +24,51 @@
 namespace {
 
 std::string loaded_root;
+
+// The published arrays as loaded, put back before every test (other fixtures of this program
+// replace and clear some of them).
+struct published_arrays {
+  limits_record *limits;
+  terrain_record *terrain;
+  object_kind *kinds;
+  char *kind_names, *kind_text;
+  artifact_record *artifacts;
+  char *artifact_text;
+  ego_item_record *egos;
+  char *ego_names, *ego_text;
+  monster_race *races;
+  flavor_record *flavors;
+  char *flavor_names;
+  alloc_entry *kind_table, *ego_table;
+  uint16_t kind_rows, ego_rows;
+} loaded;
+
+void remember_arrays() {
+  loaded = {game_limits,     terrain_array,      object_kind_array, object_kind_names, object_kind_text,
+            artifact_array,  artifact_text,      ego_item_array,    ego_item_names,    ego_item_text,
+            monster_race_array, flavor_array,    flavor_names,      object_alloc_table, ego_alloc_table,
+            object_alloc_count, ego_alloc_count};
+}
+
+void republish_arrays() {
+  game_limits = loaded.limits;
+  terrain_array = loaded.terrain;
+  object_kind_array = loaded.kinds;
+  object_kind_names = loaded.kind_names;
+  object_kind_text = loaded.kind_text;
+  artifact_array = loaded.artifacts;
+  artifact_text = loaded.artifact_text;
+  ego_item_array = loaded.egos;
+  ego_item_names = loaded.ego_names;
+  ego_item_text = loaded.ego_text;
+  monster_race_array = loaded.races;
+  flavor_array = loaded.flavors;
+  flavor_names = loaded.flavor_names;
+  object_alloc_table = loaded.kind_table;
+  ego_alloc_table = loaded.ego_table;
+  object_alloc_count = loaded.kind_rows;
+  ego_alloc_count = loaded.ego_rows;
+}
 
 // Copies the shipped data text files into a private library root and loads them.
 bool load_shipped_data() {
@@ -46,6 +92,7 @@ bool load_shipped_data() {
   for (data_file_id id : files)
     if (init_data_file(id) != 0) return false;
   if (init_allocation_tables() != 0) return false;
+  remember_arrays();
   loaded_root = root;
   state = 1;
   return true;
@@ -57,10 +104,17 @@ void sort_rows(std::vector<alloc_entry> &rows) {
                    [](const alloc_entry &a, const alloc_entry &b) { return a.level < b.level; });
 }
 
+// The generator as it stood before the test.
+bool saved_random_mode;
+uint32_t saved_random_value;
+uint32_t saved_random_words[random_state_words];
+uint16_t saved_random_index;
+
 }  // namespace
 
 void ObjectMaking::SetUp() {
   ASSERT_TRUE(load_shipped_data()) << "the shipped data files could not be loaded";
+  republish_arrays();
   init_options();
   *player = player_record{};
   object_generation_level = 0;
@@ -71,6 +125,10 @@ void ObjectMaking::SetUp() {
   apply_magic_links = apply_magic_links_record{};
   clear_kind_filter();
   for (int i = 0; i < game_limits->artifact_count; i++) artifact_array[i].created = 0;
+  saved_random_mode = random_quick_mode;
+  saved_random_value = random_quick_value;
+  std::copy(random_state, random_state + random_state_words, saved_random_words);
+  saved_random_index = random_index;
   random_quick_mode = false;
   seed_random(12345);
   *interface_links.game_started = 1;
@@ -83,6 +141,10 @@ void ObjectMaking::TearDown() {
   clear_kind_filter();
   object_generation_context = GENERATION_FOR_LEVEL;
   object_generation_level = 0;
+  random_quick_mode = saved_random_mode;
+  random_quick_value = saved_random_value;
+  std::copy(saved_random_words, saved_random_words + random_state_words, random_state);
+  random_index = saved_random_index;
 }
 
 const std::string &ObjectMaking::library_root() { return loaded_root; }
