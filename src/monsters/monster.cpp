@@ -11,6 +11,7 @@
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
 #include "monsters/monster.h"
+#include "monsters/place_monster.h"
 #include "objects/object.h"
 #include "objects/object_value.h"
 #include "player/options.h"
@@ -149,6 +150,17 @@ void refresh_all_monsters_visibility(bool full) {
   for (int m = 1; m < monster_list_high_water; m++) {
     if (monster_list[m].race != 0) refresh_monster_visibility(m, full);
   }
+}
+
+bool grid_open_for_monster(int race, int y, int x, bool allow_occupied, bool may_dig) {
+  if (!grid_in_bounds(y, x)) return false;
+  if (!allow_occupied && grid_monster[y][x] != 0) return false;
+  int terrain = grid_terrain[y][x];
+  if (terrain == TERRAIN_GLYPH) return false;
+  if (!(grid_info[y][x] & GRID_WALL)) return true;
+  if (terrain >= TERRAIN_PERMANENT_BUILDING && terrain <= TERRAIN_PERMANENT_EDGE) return false;
+  const monster_race &r = monster_race_array[race];
+  return race_has(r, 1, RF2_PASS_WALL) || (may_dig && race_has(r, 1, RF2_KILL_WALL));
 }
 
 // --- Speed --------------------------------------------------------------------------------
@@ -290,6 +302,8 @@ void link_monsters() {
   dungeon_links.clear_all_monsters = clear_all_monsters;
   dungeon_links.monster_list_full = list_full;
   dungeon_links.delete_monster_at_grid = delete_monster_at_grid;
+  dungeon_links.place_random_monster_away_from_player = place_random_monster_away_from_player;
+  dungeon_links.place_random_monster_at = place_random_monster_at;
   dungeon_links.monster_takes_floor_object = takes_floor_object;
   player_links.view_tracked_monster = view_tracked;
   player_links.update_monster_visibility = refresh_all_monsters_visibility;

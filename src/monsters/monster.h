@@ -113,6 +113,11 @@ void recompute_monster_speed(int y, int x);
 // stack); the object slot used, or 0 when the object list is full.
 int16_t give_object_to_monster(int m, const object_record *object);
 
+// Whether a race may stand on a grid: never outside the level or on a glyph of warding, nor
+// on an occupied grid unless allow_occupied; any grid that is not a wall; a wall that is not
+// permanent only for a PASS_WALL race, or a KILL_WALL race when it may dig.
+bool grid_open_for_monster(int race, int y, int x, bool allow_occupied, bool may_dig);
+
 // Fills the links through which the object list, the level code and the player code see
 // the monsters.
 void link_monsters();
@@ -129,8 +134,6 @@ struct monster_links_record {
   void (*lore_reset_ghost)(int race);
   // The name of a monster for messages (mode bits as the name builder takes them).
   void (*build_monster_name)(char *out, int size, int m, int mode);
-  // Whether a race may stand on a grid.
-  bool (*grid_open_for_monster)(int race, int y, int x);
   // Loads a bones file into a ghost race; false when none can be loaded.
   bool (*load_ghost_into_race)(int race);
   // The game's energy table (200 entries indexed by speed).
