@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/directions.h"
 #include "commands/message_commands.h"
 #include "commands/pref_dump.h"
 #include "commands/text_viewer.h"
@@ -23,22 +24,6 @@ namespace {
 constexpr uint8_t COLOR_WHITE = 1;
 constexpr uint8_t COLOR_LIGHT_BLUE = 14;
 const char invalid_key_text[] = "無効なキーです！";
-
-// The direction of a key: a digit gives itself; any other key the last digit of its keymap
-// action in the active set; 0 when there is none (and for 5).
-int key_direction(int key) {
-  int direction = 0;
-  if (key >= '0' && key <= '9') {
-    direction = key - '0';
-  } else if (const char *action = active_keymap_action(key)) {
-    for (const char *p = action; *p; p++)
-      if (*p >= '0' && *p <= '9') direction = *p - '0';
-  }
-  return direction == 5 ? 0 : direction;
-}
-
-const int direction_dx[10] = {0, -1, 0, 1, -1, 0, 1, -1, 0, 1};
-const int direction_dy[10] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1};
 
 // Reads a digit setting on rows 21-22 until Escape.
 void edit_digit_setting(const char *command, const char *prompt, uint8_t *value, bool percent) {
@@ -93,7 +78,7 @@ void show_option_page(int page, const char *title) {
     move_cursor(cursor + 2, 50);
 
     int key = read_key();
-    const int direction = key_direction(key);
+    const int direction = key_to_direction(key);
     if (direction == 2 || direction == 4 || direction == 6 || direction == 8) key = '0' + direction;
     const int n = entries[cursor];
     switch (key) {
@@ -157,10 +142,10 @@ void edit_window_flags() {
         options->window_flags[x] ^= 1u << y;
       continue;
     }
-    const int direction = key_direction(key);
+    const int direction = key_to_direction(key);
     if (direction) {
-      x = (x + direction_dx[direction] + OPTION_TERM_COUNT) % OPTION_TERM_COUNT;
-      y = (y + direction_dy[direction] + 16) % 16;
+      x = (x + keypad_dx[direction] + OPTION_TERM_COUNT) % OPTION_TERM_COUNT;
+      y = (y + keypad_dy[direction] + 16) % 16;
     } else {
       ring_bell_and_flush(invalid_key_text);
     }

@@ -1,9 +1,12 @@
 // The notes file: entry lines, place fields, wrapping and the note prompt.
 #include "commands/notes.h"
 
+#include <unistd.h>
+
 #include "command_fixture.h"
 #include "player/options.h"
 #include "player/player.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -82,6 +85,48 @@ TEST_F(notes_test, write_note_drops_blank_texts_and_only_shows_without_notes) {
   set_option(OPT_ADULT_TAKE_NOTES, false);
   write_note("shown", 1);
   EXPECT_EQ(messages(1)[0], "メモ: shown");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(notes_test, viewer_reopens_the_file_for_appending_or_stops_taking_notes) {
+  set_option(OPT_ADULT_TAKE_NOTES, true);
+  ASSERT_NE(create_notes_file(), nullptr);
+  write_note("first", 0);
+  type("\x1b");
+  cmd_show_notes();
+  ASSERT_NE(notes_file, nullptr);
+  write_note("second", 0);
+  std::fflush(notes_file);
+  std::FILE *in = std::fopen(notes_file_path, "r");
+  char line[100];
+  int lines = 0;
+  while (std::fgets(line, sizeof line, in)) lines++;
+  std::fclose(in);
+  EXPECT_EQ(lines, 2);
+
+  // The file vanished with its directory: the viewer cannot reopen it.
+  const std::string kept = notes_file_path;
+  char dir[] = "/tmp/notes_test_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::snprintf(notes_file_path, sizeof notes_file_path, "%s/notes", dir);
+  std::FILE *moved = std::fopen(notes_file_path, "w");
+  std::fclose(notes_file);
+  notes_file = moved;
+  std::remove(notes_file_path);
+  rmdir(dir);
+  static std::string logged;
+  log_hook = [](const char *text) { logged = text; };
+  memory_term_type_after(&memory, 1, "\x1b");
+  cmd_show_notes();
+  log_hook = nullptr;
+  EXPECT_EQ(notes_file, nullptr);
+  EXPECT_FALSE(logged.empty()) << "the player is warned";
+  write_note("third", 0);  // nothing to write to, and no crash
+  std::remove(kept.c_str());
+  notes_file_path[0] = 0;
 }
 
 }  // namespace

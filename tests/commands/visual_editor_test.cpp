@@ -169,3 +169,36 @@ TEST_F(visual_editor_test, glyph_dumps_skip_nameless_records_except_flavors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(visual_editor_test, glyph_editor_changes_the_user_pair_and_keeps_its_index) {
+  limits_record limits{};
+  limits.monster_race_count = 3;
+  monster_race races[3]{};
+  char names[] = "\0Orc";
+  races[1].name_en = races[1].name_jp = 1;
+  races[1].default_attr = 7;
+  races[1].default_char = 'o';
+  game_limits = &limits;
+  monster_race_array = races;
+  monster_race_names = names;
+  static std::string name_row;
+  name_row.clear();
+  memory.starved_hook = [](memory_term *m) {
+    if (name_row.empty()) name_row = memory_term_display_row(m, 17);  // still in the editor
+  };
+
+  type("6naC\x1b" "6aNNN");  // index 1: color +1, character 0 - 1; again: color +1, wrap back to 1
+  cmd_visuals_menu();
+  game_limits = nullptr;
+  monster_race_array = nullptr;
+  monster_race_names = nullptr;
+
+  EXPECT_EQ(races[1].display_attr, 2);
+  EXPECT_EQ(races[1].display_char, 255);
+  EXPECT_EQ(races[1].default_attr, 7) << "the default pair never changes";
+  EXPECT_EQ(name_row.substr(0, 32), "     モンスター = 1, 名前 = Orc ");
+}
+
+}  // namespace
