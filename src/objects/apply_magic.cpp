@@ -11,11 +11,11 @@
 #include "dungeon/grid.h"
 #include "interface/prompts.h"
 #include "objects/make_object.h"
+#include "objects/object_name.h"
 #include "objects/object_value.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
-#include "support/sjis.h"
 
 apply_magic_links_record apply_magic_links = {};
 
@@ -592,14 +592,7 @@ int pick_chest_drop_theme() {
 void report_created_object(const object_record *object) {
   if (!is_option_on(OPT_CHEAT_PEEK)) return;
   char name[80];
-  name[0] = 0;
-  if (apply_magic_links.build_fully_known_name) {
-    apply_magic_links.build_fully_known_name(name, sizeof(name), object);
-  } else {
-    const char *plain = object->artifact ? artifact_array[object->artifact].name_jp
-                                         : object_kind_names + object_kind_array[object->kind].name_jp;
-    copy_text_bounded(name, plain, sizeof(name));
-  }
+  build_object_name_fully_known(name, sizeof(name), object, false, OBJECT_NAME_BASE);
   if (object->artifact) print_message_format("アーティファクト (%s)", name);
   else if (object->ego) print_message_format("エゴアイテム (%s)", name);
   else print_message_format("アイテム (%s)", name);

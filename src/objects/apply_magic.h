@@ -4,7 +4,6 @@
 // contents of chests, and the extra powers of egos.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "objects/object.h"
@@ -14,9 +13,6 @@ struct apply_magic_links_record {
   // Makes the object a new random artifact of about the target power (named asks the player
   // for a name); false when none was made. Null makes none.
   bool (*make_random_artifact)(object_record *object, int target_power, bool named);
-  // The object's fully known name without count (at most size - 1 bytes). Null uses the
-  // artifact's or the kind's plain Japanese name.
-  void (*build_fully_known_name)(char *buffer, std::size_t size, const object_record *object);
 };
 extern apply_magic_links_record apply_magic_links;
 

@@ -144,10 +144,11 @@ void init_flavors_and_scroll_titles() {
   flavor_taken.assign(game_limits->flavor_count, 0);
   for (int k = 1; k < game_limits->object_kind_count; k++) object_kind_array[k].flavor = 0;
 
-  // Fixed flavors first: every kind of a flavor's tval and sval takes it.
+  // Fixed flavors first: every kind of a flavor's tval and sval takes it. Unused records
+  // (tval 0) are no flavor at all.
   for (int f = 1; f < game_limits->flavor_count; f++) {
     const flavor_record &flavor = flavor_array[f];
-    if (flavor.sval == FLAVOR_ANY_SVAL) continue;
+    if (flavor.sval == FLAVOR_ANY_SVAL || flavor.tval == 0) continue;
     for (int k = 1; k < game_limits->object_kind_count; k++) {
       object_kind &kind = object_kind_array[k];
       if (kind.tval == flavor.tval && kind.sval == flavor.sval) kind.flavor = static_cast<int16_t>(f);

@@ -10,6 +10,7 @@
 #include "make_object_fixture.h"
 #include "objects/apply_magic.h"
 #include "objects/make_object.h"
+#include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -422,16 +423,25 @@ TEST_F(ObjectMaking, ChestThemesGrowWithTheLevel) {
 }
 
 TEST_F(ObjectMaking, CheatPeekReportsWhatWasMade) {
-  set_option(OPT_CHEAT_PEEK, true);
-  apply_magic_links.build_fully_known_name = [](char *buffer, size_t size, const object_record *) {
-    snprintf(buffer, size, "Thing");
-  };
   object_record object = fresh(kind_of(40, 8));
   enchant_new_jewelry(20, &object, 1);
+  EXPECT_TRUE(messages().empty());  // only under cheat_peek
+
+  set_option(OPT_CHEAT_PEEK, true);
+  auto name_of = [](const object_record &o) {
+    char name[80];
+    build_object_name_fully_known(name, sizeof(name), &o, false, OBJECT_NAME_BASE);
+    return std::string(name);
+  };
+  std::vector<std::string> expected;
+  enchant_new_jewelry(20, &object, 1);
+  expected.push_back("アイテム (" + name_of(object) + ")");
   object.ego = 1;
   report_created_object(&object);
+  expected.push_back("エゴアイテム (" + name_of(object) + ")");
+  object.ego = 0;
   object.artifact = 1;
   report_created_object(&object);
-  EXPECT_EQ(messages(), (std::vector<std::string>{"アイテム (Thing)", "エゴアイテム (Thing)",
-                                                  "アーティファクト (Thing)"}));
+  expected.push_back("アーティファクト (" + name_of(object) + ")");
+  EXPECT_EQ(messages(), expected);
 }

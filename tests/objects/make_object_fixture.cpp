@@ -122,6 +122,7 @@ void ObjectMaking::SetUp() {
   level_rating = 0;
   special_level_flag = 0;
   reset_make_object_links();
+  reset_flavor_links();
   apply_magic_links = apply_magic_links_record{};
   clear_kind_filter();
   for (int i = 0; i < game_limits->artifact_count; i++) artifact_array[i].created = 0;
