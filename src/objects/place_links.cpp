@@ -3,9 +3,13 @@
 
 #include "commands/command_links.h"
 #include "dungeon/level_links.h"
+#include "objects/place_objects.h"
 #include "objects/place_terrain.h"
 
 void link_object_placement() {
+  dungeon_links.place_random_object = place_random_object;
+  dungeon_links.place_random_gold = place_random_gold;
+  dungeon_links.place_quest_artifact = place_quest_artifact;
   dungeon_links.place_hidden_trap = place_hidden_trap;
   dungeon_links.place_random_door = place_random_door;
   command_links.reveal_hidden_trap = reveal_hidden_trap;

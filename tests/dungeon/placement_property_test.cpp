@@ -1,8 +1,14 @@
 // Generated levels with the real placement of traps, doors, objects and gold: over a few
 // hundred seeds every trap, door and object sits on a grid it may occupy, every floor pile is
 // well linked, and nothing lies in a permanent wall.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "data/allocation.h"
+#include "data/data_init.h"
+#include "data/library_paths.h"
 
 #include "data_fixture.h"
 #include "generation_fixture.h"
@@ -65,11 +71,38 @@ std::string check_placement() {
   return "";
 }
 
+// The rest of the object data that making objects needs (artifacts, ego items and the
+// allocation tables), loaded once beside the level data.
+bool load_object_making_data() {
+  static int state = 0;  // 0 not tried, 1 loaded, -1 failed
+  if (state) return state > 0;
+  state = -1;
+  if (!shipped_level_data::load()) return false;
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "tessarine-placement-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return false;
+  std::string root = pattern + "/";
+  fs::create_directories(root + "edit/jp");
+  fs::create_directories(root + "data/jp");
+  const char *lib = std::getenv("TESSARINE_LIB");
+  fs::path shipped = fs::path(lib ? lib : TESSARINE_BUILD_LIB) / "edit" / "jp";
+  std::error_code error;
+  for (const auto &entry : fs::directory_iterator(shipped, error))
+    if (entry.path().extension() == ".txt")
+      fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string(), error);
+  set_library_paths(root.c_str());
+  bool loaded = init_data_file(DATA_FILE_ARTIFACT) == 0 && init_data_file(DATA_FILE_EGO_ITEM) == 0 &&
+                init_allocation_tables() == 0;
+  fs::remove_all(root, error);
+  if (loaded) state = 1;
+  return loaded;
+}
+
 class PlacementProperty : public DungeonTest {
  protected:
   void SetUp() override {
     DungeonTest::SetUp();
-    ASSERT_TRUE(shipped_level_data::load());
+    ASSERT_TRUE(load_object_making_data());
     allocate_object_list(game_limits->object_list_size);
     link_objects();
     link_object_placement();
@@ -92,7 +125,7 @@ class PlacementProperty : public DungeonTest {
 }  // namespace
 
 TEST_F(PlacementProperty, TrapsDoorsAndPilesAreSoundOnGeneratedLevels) {
-  int traps = 0, doors = 0, objects = 0;
+  int traps = 0, doors = 0, objects = 0, gold = 0;
   for (uint32_t seed = 1; seed <= 300; seed++) {
     const int level_number = 1 + (int)(seed % 12);
     generate(seed, level_number);
@@ -105,10 +138,15 @@ TEST_F(PlacementProperty, TrapsDoorsAndPilesAreSoundOnGeneratedLevels) {
         doors += is_door(grid_terrain[y][x]);
       }
     }
-    objects += live_object_count;
+    for (int i = 1; i < object_list_high_water; i++) {
+      if (object_list[i].kind == 0) continue;
+      objects++;
+      gold += object_list[i].tval == TVAL_GOLD;
+    }
   }
   // The placement hooks were really used.
   EXPECT_GT(traps, 300);
   EXPECT_GT(doors, 300);
-  (void)objects;
+  EXPECT_GT(objects - gold, 300);
+  EXPECT_GT(gold, 300);
 }
