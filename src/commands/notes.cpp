@@ -109,6 +109,8 @@ void write_note(const char *text, int level_number) {
   write_note_lines(notes_file, note, turn, level_number, player->char_level);
 }
 
+void cmd_take_note() { write_note("", player->level_number); }
+
 void cmd_show_notes() {
   if (!notes_file) return;
   close_file_stream(notes_file);

@@ -24,6 +24,8 @@ void format_note_place(char *buffer, std::size_t size, int level_number);
 // that is empty or begins with a blank is dropped. Without adult_take_notes the text is only
 // shown as a message.
 void write_note(const char *text, int level_number);
+// The note command (':'): a note typed by the player at the current level.
+void cmd_take_note();
 // Writes the lines of one entry to a file: the prefix, then pieces of the text that keep each
 // line within 76 bytes, every further piece after the continuation prefix.
 void write_note_lines(std::FILE *file, const char *text, unsigned long turn, int level_number,
