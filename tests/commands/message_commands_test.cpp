@@ -138,3 +138,39 @@ TEST_F(message_commands_test, pref_load_reports_success_or_failure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(message_commands_test, redraw_everything_discards_keys_and_redraws_every_term) {
+  memory_term sub;
+  memory_term_init(&sub, 40, 10, 64);
+  term_list[5] = &sub.term;
+  activate_term(&sub.term);
+  put_term_text(0, 0, -1, 1, "sub");
+  refresh_term();
+  memory_term_clear_calls(&sub);
+  activate_term(&memory.term);
+  queue_term_key('x');
+  const long reacts = memory.extra_counts[TERM_EXTRA_REACT];
+
+  cmd_redraw_everything();
+  char key = 0;
+  EXPECT_NE(take_term_key(&key, false, true), 0) << "queued keys are discarded";
+  EXPECT_EQ(memory.extra_counts[TERM_EXTRA_REACT], reacts + 1);
+  EXPECT_GE(memory_term_count_calls(&sub, MEMORY_TERM_TEXT), 1) << "the sub-window is drawn afresh";
+  EXPECT_EQ(current_term, &memory.term);
+  term_list[5] = nullptr;
+  memory_term_nuke(&sub);
+}
+
+TEST_F(message_commands_test, version_and_last_message) {
+  cmd_show_version();
+  EXPECT_EQ(messages(1)[0], "日本語版Tessarine 1.0.5-j0.2.0");
+  set_message_type_color(MSG_HIT, 4);
+  add_message("ouch", MSG_HIT);
+  cmd_show_last_message();
+  EXPECT_EQ(screen_row(0), "> ouch");
+  EXPECT_EQ(memory_term_display_cell(&memory, 3, 0).attribute, 4);
+}
+
+}  // namespace
