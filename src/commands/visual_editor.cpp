@@ -13,11 +13,10 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "objects/flavors.h"
 #include "player/options.h"
 #include "support/format.h"
 #include "terminal/term.h"
-
-visual_editor_links_record visual_editor_links;
 
 namespace {
 
@@ -186,7 +185,7 @@ void cmd_visuals_menu() {
     } else if (key == '1') {
       prompt_load_pref_file(15);
     } else if (key == '0') {
-      if (visual_editor_links.restore_default_symbols) visual_editor_links.restore_default_symbols();
+      if (game_limits) restore_default_symbols();
       print_message("画面上の[色/文字]を初期値にリセットしました。");
     } else {
       ring_bell_and_flush(invalid_key_text);

@@ -9,14 +9,6 @@
 // palette editor change it; the front end draws with it.
 extern uint8_t color_table[256][4];
 
-// What the menus need from modules written elsewhere (null: the item does nothing).
-struct visual_editor_links_record {
-  // Every glyph back to its default for the graphics mode in effect (with the pref reload).
-  void (*restore_default_symbols)();
-};
-
-extern visual_editor_links_record visual_editor_links;
-
 // Points the pref-file reader's color target at color_table.
 void link_color_table();
 

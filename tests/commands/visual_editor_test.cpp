@@ -202,3 +202,23 @@ TEST_F(visual_editor_test, glyph_editor_changes_the_user_pair_and_keeps_its_inde
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(visual_editor_test, reset_puts_every_glyph_back_to_its_default) {
+  limits_record limits{};
+  limits.monster_race_count = 2;
+  monster_race races[2]{};
+  races[1].default_attr = 7;
+  races[1].display_attr = 99;
+  game_limits = &limits;
+  monster_race_array = races;
+  type("0");
+  cmd_visuals_menu();
+  game_limits = nullptr;
+  monster_race_array = nullptr;
+  EXPECT_EQ(races[1].display_attr, 7);
+  EXPECT_EQ(messages(1)[0], "画面上の[色/文字]を初期値にリセットしました。");
+}
+
+}  // namespace
