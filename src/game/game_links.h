@@ -1,0 +1,163 @@
+// Links from the game loop to state and routines that other modules own: the savefile, the
+// level and its generation, the object and monster lists, the stores and quests, the player's
+// damage and teleports, running, creation, closing, and the front end's settings.
+//
+// Each owner points the data links at its own fields and fills the hooks when it starts (or
+// the start-up wiring does it for them). Until then every data link points at private storage
+// of this module (all zero) and every hook is null. A null hook does nothing; one that answers
+// a question answers "none" (no monster, no object, no quest, no level map), so the loop runs
+// on its own: a game with no level contents, no monsters and no objects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What the game loop needs to know of one object (in the inventory, the home or on the
+// floor), with pointers to the fields it changes.
+struct game_object_view {
+  int16_t kind;
+  uint8_t tval, sval;
+  uint8_t number;
+  int16_t kind_pval;       // the pval of its kind: a rod kind's recharge time
+  bool artifact, ego;
+  bool easy_know_aware;    // its kind is EASY_KNOW and aware
+  int16_t to_h, to_d, to_a;
+  const char *inscription; // null when it has none
+  uint8_t *discount;       // the discount, or from 100 up its pseudo-identification mark
+  uint32_t *state;         // the object state bits
+  int16_t *timeout;        // recharge time left; a light source's turns of light
+};
+
+// Object state bits the loop reads.
+constexpr uint32_t OBJECT_SENSED = 0x1;
+constexpr uint32_t OBJECT_KNOWN = 0x8;
+constexpr uint32_t OBJECT_CURSED = 0x40;
+constexpr uint32_t OBJECT_BROKEN = 0x80;
+
+// What the game loop needs of one monster slot, with pointers to the fields it changes.
+struct game_monster_view {
+  int16_t race;            // 0 for an empty slot
+  uint8_t speed;
+  uint8_t *energy;
+  int16_t *hp;
+  int16_t max_hp;
+  uint8_t *mana;
+  uint8_t race_max_mana;
+  bool regenerates;        // its race has REGENERATE
+  // Clears its mark of fleeing to recover (at full hit points or mana).
+  void (*stop_recovering)(int index);
+};
+
+// The part of a race's lore that the monster recall sub-window shows.
+struct race_lore_digest {
+  uint8_t blows_seen[4];
+  uint32_t known_flags[7];
+  uint8_t spells_seen;
+};
+
+struct game_links_record {
+  // --- Data owned elsewhere ---------------------------------------------------------------
+  uint8_t *character_loaded;           // savefile: a living character was loaded
+  char *savefile_path;                 // savefile: SAVEFILE_PATH_SIZE bytes
+  uint8_t *level_ready;                // dungeon: the current level is built
+  uint8_t *level_feeling;              // 0 town, 1 special, 2-10 rating, 11+ themed
+  uint8_t *level_feeling_known;
+  int16_t *monster_generation_level;
+  int16_t *object_generation_level;
+  uint8_t *object_generation_context;  // objects: 0 the level
+  uint8_t *multi_hued_monster_present; // monsters
+  uint8_t *detected_monsters_shown;
+  uint8_t *detection_this_turn;
+  uint8_t *theft_alert_level;          // theft commands
+  uint8_t *wizard_setting;             // front end settings: Wizard, force_original and
+  uint8_t *force_original_setting;     // force_roguelike
+  uint8_t *force_roguelike_setting;
+
+  // --- Game start and end -----------------------------------------------------------------
+  bool (*load_game)();                 // false when the savefile cannot be read
+  void (*start_new_character)();
+  void (*randomize_standard_artifacts)(uint32_t seed, bool enabled);
+  void (*derive_base_name)(bool set_path);
+  void (*init_flavors_and_scroll_titles)();
+  void (*restore_default_symbols)();
+  void (*close_game)();
+
+  // --- The level ----------------------------------------------------------------------------
+  void (*generate_new_level)();
+  void (*clear_all_objects)();
+  void (*clear_all_monsters)();
+  // The flag bits of a grid of the level (null when there is no level).
+  uint16_t *(*grid_info_at)(int row, int col);
+  bool (*grid_is_alterable)(int row, int col);
+  void (*delete_grid_objects)(int row, int col);
+  void (*set_grid_terrain)(int row, int col, int code);
+  int (*level_number_to_depth)(int level_number);
+  int (*object_level_scale_tenths)();
+  void (*update_flow_map)(bool force, int flow_class);
+  void (*update_scent_map)();
+  void (*light_town_for_time_of_day)(bool is_day);
+  void (*report_level_feeling)();
+  void (*announce_player_ghost)();
+  bool (*player_ghost_present)();      // a player ghost lives on this level
+
+  // --- Monsters -----------------------------------------------------------------------------
+  int (*live_monster_count)();
+  int (*monster_list_high_water)();    // one past the highest slot in use
+  void (*compact_monster_slots)(int count);
+  bool (*view_monster)(int index, game_monster_view *out);
+  // Every monster with at least the threshold of energy takes its turns.
+  void (*run_monster_turns)(int energy_threshold);
+  // The upkeep after a player's turn that used energy: redraw every live ATTR_MULTI monster
+  // (true when there was one); keep or end the marks of detection (true when a monster
+  // keeps its mark for one more turn); clear the marks of this turn's detections.
+  bool (*redraw_multi_hued_monsters)();
+  bool (*age_detected_monsters)();
+  void (*clear_fresh_detection_marks)();
+  bool (*place_random_monster_away_from_player)(int distance, bool asleep);
+  bool (*race_lore)(int race, race_lore_digest *out);
+
+  // --- Objects ------------------------------------------------------------------------------
+  int (*live_object_count)();
+  int (*object_list_high_water)();
+  void (*compact_object_slots)(int count);
+  bool (*view_inventory_object)(int slot, game_object_view *out);  // slots 0..35
+  bool (*view_home_object)(int entry, game_object_view *out);
+  bool (*view_floor_object)(int index, game_object_view *out);
+  void (*inventory_object_name)(int slot, int mode, char *buffer, std::size_t size);
+  char (*inventory_slot_letter)(int slot);
+  const char *(*equipment_slot_phrase)(int slot);
+  // Pack housekeeping: drop (a copy of) a slot's object near the player, change its count,
+  // report what the slot now holds, close the gap of an emptied slot.
+  void (*drop_inventory_object_nearby)(int slot);
+  void (*increase_inventory_slot)(int slot, int amount);  // amount may be negative
+  void (*report_inventory_slot)(int slot);
+  void (*optimize_inventory_slot)(int slot);
+  // Squelch: the verdict on a pack object sensed with a mark, its label, and the
+  // destruction it asks for (true when the object was destroyed).
+  int (*squelch_verdict)(int slot, int mark);
+  const char *(*squelch_verdict_label)(int verdict);
+  bool (*destroy_squelched_object)(int slot, int verdict);
+
+  // --- Quests and stores --------------------------------------------------------------------
+  void (*fail_active_quest)();
+  int (*pack_slot_of_quest_item)();    // -1 when none
+  void (*turn_over_store_stock)(int store);
+  void (*replace_store_owner)(int store);
+
+  // --- The player -----------------------------------------------------------------------------
+  void (*damage_player)(int amount, const char *cause);
+  void (*teleport_player_away)(int distance);
+  void (*run_one_step)(int direction);
+  // The spell number in a slot (0..8) of a book of the player's realm; -1 for none.
+  int (*spell_in_book)(int book_sval, int slot);
+};
+
+constexpr int SAVEFILE_PATH_SIZE = 1024;
+
+extern game_links_record game_links;
+
+// Puts every data link back to this module's own storage and every hook to null.
+void reset_game_links();
+
+// Points other modules' links at the game's own state (the interface layer's game_started).
+void link_game_state();

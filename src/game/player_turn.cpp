@@ -1,0 +1,231 @@
+// The player's turn: the end of resting, interruption by a pending key, then passes of
+// pending work, pack overflow and one action (losing the pass, resting, running, repeating or
+// a new command) until an action used energy; then the turn's noise and the sound and scent
+// maps.
+#include <cstring>
+
+#include "game/command_dispatch.h"
+#include "game/game.h"
+#include "game/game_links.h"
+#include "game/game_state.h"
+#include "interface/keys.h"
+#include "interface/prompts.h"
+#include "interface/screen_text.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "player/player_links.h"
+#include "support/format.h"
+#include "terminal/term.h"
+
+namespace {
+
+constexpr uint16_t GRID_SEALED = 0x10;
+constexpr uint16_t GRID_STOCK_MARK = 0x20;
+constexpr int STUN_KNOCKED_OUT = 100;
+constexpr int REST_AS_NEEDED = -1;  // until hit points and mana are full
+constexpr int REST_FULLY = -2;      // ... and the listed ailments are gone
+constexpr int INTERRUPT_PERIOD_WHILE_RESTING = 128;
+constexpr int NAME_SIZE = 160;
+constexpr int NOTE_SIZE = 120;
+
+void interrupt_activity() {
+  if (player_links.interrupt_player_activity) player_links.interrupt_player_activity(false);
+}
+
+void move_cursor_to_player() {
+  if (interface_links.move_cursor_to_grid) {
+    interface_links.move_cursor_to_grid(player->row, player->col);
+  }
+}
+
+// Resting stops by itself once there is nothing left to rest for.
+void end_rest_when_done() {
+  bool full = player->hp >= player->max_hp && player->mana >= player->max_mana;
+  if (player->resting == REST_AS_NEEDED && full) {
+    interrupt_activity();
+  } else if (player->resting == REST_FULLY && full && !player->blind_turns &&
+             !player->confused_turns && !player->afraid_turns && !player->stun_level &&
+             !player->cut_level && !player->slow_turns && !player->paralyzed_turns &&
+             !player->hallucination_turns && !player->poisoned_turns && !player->recall_turns) {
+    interrupt_activity();
+  }
+}
+
+// A key typed while running or repeating (or, on every 128th game turn, resting) stops it.
+void interrupt_on_pending_key() {
+  if (is_option_on(OPT_AVOID_ABORT)) return;
+  bool watched = player->running || player->command_repeat ||
+                 (player->resting && game_turn % INTERRUPT_PERIOD_WHILE_RESTING == 0);
+  if (!watched) return;
+  key_scan_mode = true;
+  if (read_key()) {
+    request_key_flush();
+    interrupt_activity();
+    print_message("中断しました。");
+  }
+}
+
+char slot_letter(int slot) {
+  if (game_links.inventory_slot_letter) return game_links.inventory_slot_letter(slot);
+  return static_cast<char>('a' + slot);
+}
+
+// An object in the overflow slot falls to the floor.
+void drop_overflowing_object() {
+  game_object_view object{};
+  if (!game_links.view_inventory_object ||
+      !game_links.view_inventory_object(SLOT_OVERFLOW, &object)) {
+    return;
+  }
+  interrupt_activity();
+  print_message("ザックからアイテムがあふれた！");
+  char name[NAME_SIZE] = "";
+  if (game_links.inventory_object_name) {
+    game_links.inventory_object_name(SLOT_OVERFLOW, 3, name, sizeof name);
+  }
+  print_message_format("%sが落ちた。(%c)", name, slot_letter(SLOT_OVERFLOW));
+  if (game_links.drop_inventory_object_nearby) game_links.drop_inventory_object_nearby(SLOT_OVERFLOW);
+  if (game_links.increase_inventory_slot) game_links.increase_inventory_slot(SLOT_OVERFLOW, -255);
+  if (game_links.report_inventory_slot) game_links.report_inventory_slot(SLOT_OVERFLOW);
+  if (game_links.optimize_inventory_slot) game_links.optimize_inventory_slot(SLOT_OVERFLOW);
+  process_all_pending_work();
+}
+
+// The marks level generation left on the player's grid: the stock bonus of the stores, and
+// the first step into the level's named room.
+void notice_marks_of_grid() {
+  uint16_t *info =
+      game_links.grid_info_at ? game_links.grid_info_at(player->row, player->col) : nullptr;
+  if (!info) return;
+  if (*info & GRID_STOCK_MARK) {
+    int bonus = store_stock_bonus_counter + STOCK_BONUS_STEP;
+    store_stock_bonus_counter = static_cast<uint8_t>(bonus > STOCK_BONUS_MAX ? STOCK_BONUS_MAX : bonus);
+    *info &= static_cast<uint16_t>(~GRID_STOCK_MARK);
+  }
+  if ((*info & GRID_SEALED) && notable_room_name[0]) {
+    if (is_option_on(OPT_ADULT_TAKE_NOTES) && player_links.write_note) {
+      char note[NOTE_SIZE];
+      format_bounded(note, sizeof note, "%sに入った。", notable_room_name);
+      player_links.write_note(note, player->level_number);
+    }
+    notable_room_name[0] = '\0';
+  }
+}
+
+// After an action that used energy: the map flickers while hallucinating, multi-hued
+// monsters change color, and the marks of detection fade after one more turn.
+void upkeep_after_action() {
+  if (player->hallucination_turns) player->pending_redraw_flags |= redraw_map;
+  if (!is_option_on(OPT_AVOID_OTHER) && *game_links.multi_hued_monster_present) {
+    *game_links.multi_hued_monster_present = 0;
+    if (game_links.redraw_multi_hued_monsters && game_links.redraw_multi_hued_monsters()) {
+      *game_links.multi_hued_monster_present = 1;
+    }
+  }
+  if (*game_links.detected_monsters_shown) {
+    *game_links.detected_monsters_shown = 0;
+    if (game_links.age_detected_monsters && game_links.age_detected_monsters()) {
+      *game_links.detected_monsters_shown = 1;
+    }
+  }
+}
+
+// One action of a pass: what the player does with it sets energy_used.
+void take_action() {
+  if (player->paralyzed_turns || player->stun_level >= STUN_KNOCKED_OUT) {
+    player->energy_used = ENERGY_FULL_TURN;
+  } else if (player->resting) {
+    if (player->resting > 0) {
+      player->resting--;
+      player->pending_redraw_flags |= redraw_activity;
+    }
+    player->energy_used = ENERGY_FULL_TURN;
+  } else if (player->running) {
+    if (game_links.run_one_step) {
+      game_links.run_one_step(0);
+    } else {
+      player->running = 0;  // a program without running cannot go on with a run
+    }
+  } else if (player->command_repeat) {
+    message_pending = false;
+    print_line("", 0, 0);
+    dispatch_command();
+    if (player->command_repeat) {
+      player->command_repeat--;
+      player->pending_redraw_flags |= redraw_activity;
+    }
+  } else {
+    refresh_tracked_race_recall();
+    move_cursor_to_player();
+    read_command(false);
+    dispatch_command();
+  }
+}
+
+// The noise of the turn goes into the noise level, and the monsters' maps follow the player.
+void make_noise_and_trails() {
+  int base = player->base_noise;
+  if (player->resting) base /= 2;
+  int noise = noise_level + base + extra_noise_next_turn;
+  extra_noise_next_turn = 0;
+  if (noise > NOISE_MAX) noise = NOISE_MAX;
+  if (noise < 0) noise = 0;
+  noise_level = static_cast<int16_t>(noise);
+  if (game_links.update_flow_map) {
+    game_links.update_flow_map(false, 0);
+    game_links.update_flow_map(false, 1);
+  }
+  if (game_links.update_scent_map) game_links.update_scent_map();
+}
+
+bool same_lore(const race_lore_digest &a, const race_lore_digest &b) {
+  return std::memcmp(a.blows_seen, b.blows_seen, sizeof a.blows_seen) == 0 &&
+         std::memcmp(a.known_flags, b.known_flags, sizeof a.known_flags) == 0 &&
+         a.spells_seen == b.spells_seen;
+}
+
+}  // namespace
+
+void run_player_turn() {
+  end_rest_when_done();
+  interrupt_on_pending_key();
+
+  do {
+    process_all_pending_work();
+    move_cursor_to_player();
+    if (is_option_on(OPT_FRESH_BEFORE)) refresh_term();
+
+    drop_overflowing_object();
+
+    if (!player->queued_command_key) player->item_list_shown = 0;
+    player->energy_used = 0;
+    take_action();
+    notice_marks_of_grid();
+
+    if (player->energy_used) {
+      player->energy = static_cast<int16_t>(player->energy - player->energy_used);
+      upkeep_after_action();
+    }
+    if (*game_links.detection_this_turn) {
+      *game_links.detection_this_turn = 0;
+      if (game_links.clear_fresh_detection_marks) game_links.clear_fresh_detection_marks();
+    }
+  } while (!player->energy_used && !player->leaving);
+
+  make_noise_and_trails();
+  if (!(player->vulnerability == 100 && player->hp < player->max_hp)) player->vulnerability = 0;
+}
+
+void refresh_tracked_race_recall() {
+  static int cached_race = 0;
+  static race_lore_digest cached{};
+  int race = player->recall_race;
+  if (!race || !game_links.race_lore) return;
+  race_lore_digest now{};
+  if (!game_links.race_lore(race, &now)) return;
+  if (race == cached_race && same_lore(now, cached)) return;
+  cached_race = race;
+  cached = now;
+  player->pending_window_flags |= window_monster_recall;
+  process_window_flags();
+}

@@ -1,0 +1,197 @@
+// One level: its set-up (the connected stair, the full recalculation and redraw, the quest
+// start, the feeling) and the game-turn loop that runs on it until the player leaves.
+#include "data/player_records.h"
+#include "data/world_records.h"
+#include "game/game.h"
+#include "game/game_links.h"
+#include "game/game_state.h"
+#include "game/world.h"
+#include "interface/keys.h"
+#include "interface/prompts.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "player/player_links.h"
+#include "terminal/term.h"
+
+namespace {
+
+constexpr int QUEST_KILL_RACE = 1;
+constexpr int QUEST_KILL_UNIQUE = 2;
+constexpr int TERRAIN_DOWN_STAIRCASE = 81;
+constexpr int TERRAIN_DOWN_SHAFT = 83;
+constexpr uint16_t GRID_REMEMBERED = 0x1;
+
+// The list compaction thresholds: compact this many entries when fewer than the margin are
+// free; close gaps when the high-water mark is more than the margin above the live count.
+constexpr int COMPACTION_MARGIN = 32;
+constexpr int COMPACTION_COUNT = 64;
+
+// The type of the quest waiting on a level number (0 when none).
+int quest_type_waiting_at(int level_number) {
+  int index = quest_waiting_at_level(level_number);
+  return index < 0 ? 0 : quest_array[index].type;
+}
+
+// Builds the connected stair the player arrives on, unless a fixed quest holds the level
+// below, this is the town or connected stairs are off.
+void build_connected_stair() {
+  int stair = player->create_stair_terrain;
+  int quest_type = quest_type_waiting_at(player->level_number);
+  if ((quest_type == QUEST_KILL_RACE || quest_type == QUEST_KILL_UNIQUE) &&
+      (stair == TERRAIN_DOWN_STAIRCASE || stair == TERRAIN_DOWN_SHAFT)) {
+    stair = 0;
+  }
+  if (player->level_number == 0 || !is_option_on(OPT_DUNGEON_STAIR)) stair = 0;
+  int row = player->row, col = player->col;
+  if (stair && game_links.grid_is_alterable && game_links.grid_is_alterable(row, col)) {
+    if (game_links.delete_grid_objects) game_links.delete_grid_objects(row, col);
+    if (game_links.set_grid_terrain) game_links.set_grid_terrain(row, col, stair);
+    uint16_t *info = game_links.grid_info_at ? game_links.grid_info_at(row, col) : nullptr;
+    if (info) *info |= GRID_REMEMBERED;
+  }
+  player->create_stair_terrain = 0;
+}
+
+// The whole screen and every derived value, made anew for the level.
+void recalculate_and_redraw_everything() {
+  if (player_links.verify_map_panel) player_links.verify_map_panel();
+  flush_pending_message();
+  clear_term();
+  quiet_recalc_count++;
+  player->pending_update_flags |= update_bonuses | update_hit_points | update_mana |
+                                  update_spells | update_light;
+  process_update_flags();
+  player->pending_update_flags |= update_forget_view | update_view | update_monsters_full;
+  player->pending_redraw_flags |= redraw_equipment_symbols | redraw_resists | redraw_status_row |
+                                  redraw_sidebar | redraw_map;
+  player->pending_window_flags |= window_pack | window_equipment | window_character |
+                                  window_character_flags | window_monster_recall |
+                                  window_monster_list | window_level_map;
+  process_update_flags();
+  process_redraw_flags();
+  process_window_flags();
+  quiet_recalc_count--;
+  player->pending_update_flags |= update_bonuses | update_hit_points | update_mana | update_spells;
+  player->pending_notice_flags |= notice_combine | notice_reorder;
+  process_all_pending_work();
+  refresh_term();
+}
+
+// The first quest waiting on this level becomes started.
+void start_quest_of_level() {
+  if (player->quest_level != player->level_number) return;
+  int index = quest_waiting_at_level(player->level_number);
+  if (index >= 0) quest_array[index].started = 1;
+}
+
+// Compacts a list that is nearly full, or closes the gaps of one that has many.
+void compact_list(int (*live_count)(), int (*high_water)(), void (*compact)(int), int size) {
+  if (!live_count || !compact) return;
+  int live = live_count();
+  if (live + COMPACTION_MARGIN > size) compact(COMPACTION_COUNT);
+  if (high_water && live_count() + COMPACTION_MARGIN < high_water()) compact(0);
+}
+
+// The processing after each phase of a game turn; false when the player is leaving.
+bool finish_phase() {
+  process_all_pending_work();
+  if (interface_links.move_cursor_to_grid) {
+    interface_links.move_cursor_to_grid(player->row, player->col);
+  }
+  if (is_option_on(OPT_FRESH_AFTER)) refresh_term();
+  return !player->leaving;
+}
+
+void run_monster_turns(int energy_threshold) {
+  if (game_links.run_monster_turns) game_links.run_monster_turns(energy_threshold);
+}
+
+// Every monster gains the energy of its speed, from the highest slot down.
+void give_monsters_energy() {
+  if (!game_links.monster_list_high_water || !game_links.view_monster) return;
+  for (int index = game_links.monster_list_high_water() - 1; index >= 1; index--) {
+    game_monster_view monster{};
+    if (!game_links.view_monster(index, &monster) || !monster.race || !monster.energy) continue;
+    int energy = *monster.energy + energy_for_speed(monster.speed);
+    *monster.energy = static_cast<uint8_t>(energy > 255 ? 255 : energy);
+  }
+}
+
+}  // namespace
+
+void run_level() {
+  player->panel_row = player->level_height;
+  player->panel_col = player->level_width;
+  player->leaving = 0;
+  player->command_key = 0;
+  player->queued_command_key = 0;
+  player->command_repeat = 0;
+  player->command_argument = 0;
+  player->command_direction = 0;
+
+  forget_target_and_tracked_monster();
+  *game_links.multi_hued_monster_present = 1;
+  *game_links.detection_this_turn = 1;
+  *game_links.detected_monsters_shown = 1;
+  if (player_links.interrupt_player_activity) player_links.interrupt_player_activity(false);
+  request_key_flush();
+
+  if (player->max_char_level < player->char_level) player->max_char_level = player->char_level;
+  if (player->max_level_number < player->level_number) {
+    player->max_level_number = player->level_number;
+  }
+  if (player->recall_level_number < player->level_number) {
+    player->recall_level_number = player->level_number;
+  }
+
+  build_connected_stair();
+  recalculate_and_redraw_everything();
+  if (player->is_dead) return;
+
+  start_quest_of_level();
+  if (player->level_number > 0) {
+    if (*game_links.level_feeling_known && game_links.report_level_feeling) {
+      game_links.report_level_feeling();
+    }
+    if (game_links.player_ghost_present && game_links.player_ghost_present() &&
+        game_links.announce_player_ghost) {
+      game_links.announce_player_ghost();
+    }
+  }
+
+  int depth = game_links.level_number_to_depth
+                  ? game_links.level_number_to_depth(player->level_number)
+                  : player->level_number;
+  int scale = game_links.object_level_scale_tenths ? game_links.object_level_scale_tenths() : 10;
+  *game_links.monster_generation_level = static_cast<int16_t>(depth);
+  *game_links.object_generation_level = static_cast<int16_t>(depth * scale / 10);
+
+  while (run_game_turn()) {
+  }
+}
+
+bool run_game_turn() {
+  if (game_limits) {
+    compact_list(game_links.live_monster_count, game_links.monster_list_high_water,
+                 game_links.compact_monster_slots, game_limits->monster_list_size);
+    compact_list(game_links.live_object_count, game_links.object_list_high_water,
+                 game_links.compact_object_slots, game_limits->object_list_size);
+  }
+
+  while (player->energy >= ENERGY_FULL_TURN && !player->leaving) {
+    run_monster_turns(player->energy + 1);
+    if (!player->leaving) run_player_turn();
+  }
+  if (!finish_phase()) return false;
+
+  run_monster_turns(ENERGY_FULL_TURN);
+  if (!finish_phase()) return false;
+
+  process_world();
+  if (!finish_phase()) return false;
+
+  player->energy = static_cast<int16_t>(player->energy + energy_for_speed(player->speed));
+  give_monsters_energy();
+  game_turn++;
+  return true;
+}
