@@ -18,6 +18,10 @@ void run_game(bool new_game);
 // returns at once when the character is dead at set-up).
 void run_level();
 
+// The set-up of run_level: the connected stair, the full recalculation and redraw, the quest
+// start, the feeling and the generation levels. False when the character is dead.
+bool prepare_level();
+
 // One game turn on the current level; false when the level ended during it.
 bool run_game_turn();
 

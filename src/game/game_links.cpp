@@ -1,19 +1,10 @@
-// The game loop's links to other modules, and its own links into theirs.
+// The game loop's links to other modules.
 #include "game/game_links.h"
-
-#include "game/game_state.h"
-#include "interface/keys.h"
 
 namespace {
 
 // Storage the data links use until their owners point them at their own fields.
 uint8_t own_character_loaded;
-char own_savefile_path[SAVEFILE_PATH_SIZE];
-uint8_t own_level_ready;
-uint8_t own_level_feeling;
-uint8_t own_level_feeling_known;
-int16_t own_monster_generation_level;
-int16_t own_object_generation_level;
 uint8_t own_object_generation_context;
 uint8_t own_multi_hued_monster_present;
 uint8_t own_detected_monsters_shown;
@@ -27,12 +18,6 @@ uint8_t own_force_roguelike_setting;
 constexpr game_links_record default_game_links() {
   game_links_record links{};
   links.character_loaded = &own_character_loaded;
-  links.savefile_path = own_savefile_path;
-  links.level_ready = &own_level_ready;
-  links.level_feeling = &own_level_feeling;
-  links.level_feeling_known = &own_level_feeling_known;
-  links.monster_generation_level = &own_monster_generation_level;
-  links.object_generation_level = &own_object_generation_level;
   links.object_generation_context = &own_object_generation_context;
   links.multi_hued_monster_present = &own_multi_hued_monster_present;
   links.detected_monsters_shown = &own_detected_monsters_shown;
@@ -51,12 +36,6 @@ game_links_record game_links = default_game_links();
 
 void reset_game_links() {
   own_character_loaded = 0;
-  own_savefile_path[0] = '\0';
-  own_level_ready = 0;
-  own_level_feeling = 0;
-  own_level_feeling_known = 0;
-  own_monster_generation_level = 0;
-  own_object_generation_level = 0;
   own_object_generation_context = 0;
   own_multi_hued_monster_present = 0;
   own_detected_monsters_shown = 0;
@@ -67,5 +46,3 @@ void reset_game_links() {
   own_force_roguelike_setting = 0;
   game_links = default_game_links();
 }
-
-void link_game_state() { interface_links.game_started = &game_started; }

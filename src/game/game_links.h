@@ -1,6 +1,9 @@
 // Links from the game loop to state and routines that other modules own: the savefile, the
-// level and its generation, the object and monster lists, the stores and quests, the player's
-// damage and teleports, running, creation, closing, and the front end's settings.
+// object and monster lists, the stores and quests, the player's damage and teleports,
+// running, creation, closing, and the front end's settings. (What the level code already
+// asks of the object and monster modules, the game loop takes from dungeon_links too: the
+// clearing of both lists, the objects of a grid, the monster list's high-water mark and the
+// placing of a wandering monster.)
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts (or
 // the start-up wiring does it for them). Until then every data link points at private storage
@@ -58,12 +61,6 @@ struct race_lore_digest {
 struct game_links_record {
   // --- Data owned elsewhere ---------------------------------------------------------------
   uint8_t *character_loaded;           // savefile: a living character was loaded
-  char *savefile_path;                 // savefile: SAVEFILE_PATH_SIZE bytes
-  uint8_t *level_ready;                // dungeon: the current level is built
-  uint8_t *level_feeling;              // 0 town, 1 special, 2-10 rating, 11+ themed
-  uint8_t *level_feeling_known;
-  int16_t *monster_generation_level;
-  int16_t *object_generation_level;
   uint8_t *object_generation_context;  // objects: 0 the level
   uint8_t *multi_hued_monster_present; // monsters
   uint8_t *detected_monsters_shown;
@@ -77,32 +74,17 @@ struct game_links_record {
   bool (*load_game)();                 // false when the savefile cannot be read
   void (*start_new_character)();
   void (*randomize_standard_artifacts)(uint32_t seed, bool enabled);
-  void (*derive_base_name)(bool set_path);
   void (*init_flavors_and_scroll_titles)();
   void (*restore_default_symbols)();
   void (*close_game)();
 
-  // --- The level ----------------------------------------------------------------------------
-  void (*generate_new_level)();
-  void (*clear_all_objects)();
-  void (*clear_all_monsters)();
-  // The flag bits of a grid of the level (null when there is no level).
-  uint16_t *(*grid_info_at)(int row, int col);
-  bool (*grid_is_alterable)(int row, int col);
-  void (*delete_grid_objects)(int row, int col);
-  void (*set_grid_terrain)(int row, int col, int code);
-  int (*level_number_to_depth)(int level_number);
-  int (*object_level_scale_tenths)();
-  void (*update_flow_map)(bool force, int flow_class);
-  void (*update_scent_map)();
-  void (*light_town_for_time_of_day)(bool is_day);
+  // --- Level messages -------------------------------------------------------------------
   void (*report_level_feeling)();
   void (*announce_player_ghost)();
   bool (*player_ghost_present)();      // a player ghost lives on this level
 
   // --- Monsters -----------------------------------------------------------------------------
   int (*live_monster_count)();
-  int (*monster_list_high_water)();    // one past the highest slot in use
   void (*compact_monster_slots)(int count);
   bool (*view_monster)(int index, game_monster_view *out);
   // Every monster with at least the threshold of energy takes its turns.
@@ -113,7 +95,6 @@ struct game_links_record {
   bool (*redraw_multi_hued_monsters)();
   bool (*age_detected_monsters)();
   void (*clear_fresh_detection_marks)();
-  bool (*place_random_monster_away_from_player)(int distance, bool asleep);
   bool (*race_lore)(int race, race_lore_digest *out);
 
   // --- Objects ------------------------------------------------------------------------------
@@ -140,7 +121,6 @@ struct game_links_record {
 
   // --- Quests and stores --------------------------------------------------------------------
   void (*fail_active_quest)();
-  int (*pack_slot_of_quest_item)();    // -1 when none
   void (*turn_over_store_stock)(int store);
   void (*replace_store_owner)(int store);
 
@@ -152,12 +132,7 @@ struct game_links_record {
   int (*spell_in_book)(int book_sval, int slot);
 };
 
-constexpr int SAVEFILE_PATH_SIZE = 1024;
-
 extern game_links_record game_links;
 
 // Puts every data link back to this module's own storage and every hook to null.
 void reset_game_links();
-
-// Points other modules' links at the game's own state (the interface layer's game_started).
-void link_game_state();

@@ -4,6 +4,8 @@
 // maps.
 #include <cstring>
 
+#include "dungeon/flow.h"
+#include "dungeon/grid.h"
 #include "game/command_dispatch.h"
 #include "game/game.h"
 #include "game/game_links.h"
@@ -19,8 +21,6 @@
 
 namespace {
 
-constexpr uint16_t GRID_SEALED = 0x10;
-constexpr uint16_t GRID_STOCK_MARK = 0x20;
 constexpr int STUN_KNOCKED_OUT = 100;
 constexpr int REST_AS_NEEDED = -1;  // until hit points and mana are full
 constexpr int REST_FULLY = -2;      // ... and the listed ailments are gone
@@ -28,9 +28,7 @@ constexpr int INTERRUPT_PERIOD_WHILE_RESTING = 128;
 constexpr int NAME_SIZE = 160;
 constexpr int NOTE_SIZE = 120;
 
-void interrupt_activity() {
-  if (player_links.interrupt_player_activity) player_links.interrupt_player_activity(false);
-}
+void interrupt_activity() { interrupt_player_activity(false); }
 
 void move_cursor_to_player() {
   if (interface_links.move_cursor_to_grid) {
@@ -94,9 +92,7 @@ void drop_overflowing_object() {
 // The marks level generation left on the player's grid: the stock bonus of the stores, and
 // the first step into the level's named room.
 void notice_marks_of_grid() {
-  uint16_t *info =
-      game_links.grid_info_at ? game_links.grid_info_at(player->row, player->col) : nullptr;
-  if (!info) return;
+  uint16_t *info = &grid_info[player->row][player->col];
   if (*info & GRID_STOCK_MARK) {
     int bonus = store_stock_bonus_counter + STOCK_BONUS_STEP;
     store_stock_bonus_counter = static_cast<uint8_t>(bonus > STOCK_BONUS_MAX ? STOCK_BONUS_MAX : bonus);
@@ -171,11 +167,9 @@ void make_noise_and_trails() {
   if (noise > NOISE_MAX) noise = NOISE_MAX;
   if (noise < 0) noise = 0;
   noise_level = static_cast<int16_t>(noise);
-  if (game_links.update_flow_map) {
-    game_links.update_flow_map(false, 0);
-    game_links.update_flow_map(false, 1);
-  }
-  if (game_links.update_scent_map) game_links.update_scent_map();
+  update_flow_map(false, 0);
+  update_flow_map(false, 1);
+  update_scent_map();
 }
 
 bool same_lore(const race_lore_digest &a, const race_lore_digest &b) {

@@ -6,7 +6,11 @@
 #include <ctime>
 
 #include "data/player_records.h"
+#include "commands/character_name.h"
 #include "data/world_records.h"
+#include "dungeon/generate.h"
+#include "dungeon/level_links.h"
+#include "dungeon/view.h"
 #include "game/command_dispatch.h"
 #include "game/game.h"
 #include "game/game_links.h"
@@ -36,10 +40,6 @@ constexpr int QUEST_HUNT_UNIQUE = 4;
 constexpr int QUEST_FETCH_ITEM = 5;
 constexpr int QUEST_CLEAR_NEST = 6;
 constexpr int QUEST_CLEAR_STRONGHOLD = 8;
-
-void generate_level() {
-  if (game_links.generate_new_level) game_links.generate_new_level();
-}
 
 // The main terminal is made current and checked; the cursor is hidden.
 void prepare_main_terminal() {
@@ -93,7 +93,7 @@ void read_user_pref_files() {
 }
 
 void start_new_game() {
-  *game_links.level_ready = 0;
+  level_ready = 0;
   player->level_number = 0;
   flavor_seed = static_cast<uint32_t>(random_below(SEED_BOUND));
   town_seed = static_cast<uint32_t>(random_below(SEED_BOUND));
@@ -127,8 +127,8 @@ void check_quest_failure_on_leaving() {
               quest.active_level && random_below(10) == 0;
       break;
     case QUEST_FETCH_ITEM:
-      fails = quest.started &&
-              (!game_links.pack_slot_of_quest_item || game_links.pack_slot_of_quest_item() < 0);
+      fails = quest.started && !(dungeon_links.player_carries_quest_item &&
+                                 dungeon_links.player_carries_quest_item());
       break;
     default:
       fails = quest.type >= QUEST_CLEAR_NEST && quest.type <= QUEST_CLEAR_STRONGHOLD &&
@@ -181,7 +181,7 @@ void run_game(bool new_game) {
   if (game_links.load_game && !game_links.load_game()) quit_program("セーブファイルが壊れています");
   if (!*game_links.character_loaded) {
     new_game = true;
-    *game_links.level_ready = 0;
+    level_ready = 0;
   }
   if (!options->base_name[0]) copy_text_bounded(options->base_name, "PLAYER", sizeof options->base_name);
 
@@ -191,7 +191,7 @@ void run_game(bool new_game) {
   }
   if (new_game) start_new_game();
 
-  if (game_links.derive_base_name) game_links.derive_base_name(!game_links.savefile_path[0]);
+  derive_base_name(!character_name_links.savefile_path[0]);
   print_line("お待ち下さい...", 0, 0);
   refresh_term();
 
@@ -217,7 +217,7 @@ void run_game(bool new_game) {
     forbid_ironman_only_egos();
   }
 
-  if (!*game_links.level_ready) generate_level();
+  if (!level_ready) generate_new_level();
   screen_cover_count--;
   game_started = 1;
   *game_links.object_generation_context = 0;
@@ -228,20 +228,20 @@ void run_game(bool new_game) {
     run_level();
     process_all_pending_work();
     forget_target_and_tracked_monster();
-    if (player_links.clear_player_view) player_links.clear_player_view();
+    clear_player_view();
 
     if (!player->playing && !player->is_dead) break;
 
     note_unvisited_room();
-    if (game_links.clear_all_objects) game_links.clear_all_objects();
-    if (game_links.clear_all_monsters) game_links.clear_all_monsters();
+    if (dungeon_links.clear_all_objects) dungeon_links.clear_all_objects();
+    if (dungeon_links.clear_all_monsters) dungeon_links.clear_all_monsters();
     check_quest_failure_on_leaving();
     flush_pending_message();
 
     // Asked once: a character who accepts death, or may not decline it, stays dead.
     if (player->playing && player->is_dead) offer_to_cheat_death();
     if (player->is_dead) break;
-    generate_level();
+    generate_new_level();
   }
 
   if (game_links.close_game) game_links.close_game();

@@ -2,6 +2,9 @@
 // start, the feeling) and the game-turn loop that runs on it until the player leaves.
 #include "data/player_records.h"
 #include "data/world_records.h"
+#include "dungeon/generate.h"
+#include "dungeon/grid.h"
+#include "dungeon/level_links.h"
 #include "game/game.h"
 #include "game/game_links.h"
 #include "game/game_state.h"
@@ -17,9 +20,6 @@ namespace {
 
 constexpr int QUEST_KILL_RACE = 1;
 constexpr int QUEST_KILL_UNIQUE = 2;
-constexpr int TERRAIN_DOWN_STAIRCASE = 81;
-constexpr int TERRAIN_DOWN_SHAFT = 83;
-constexpr uint16_t GRID_REMEMBERED = 0x1;
 
 // The list compaction thresholds: compact this many entries when fewer than the margin are
 // free; close gaps when the high-water mark is more than the margin above the live count.
@@ -43,11 +43,10 @@ void build_connected_stair() {
   }
   if (player->level_number == 0 || !is_option_on(OPT_DUNGEON_STAIR)) stair = 0;
   int row = player->row, col = player->col;
-  if (stair && game_links.grid_is_alterable && game_links.grid_is_alterable(row, col)) {
-    if (game_links.delete_grid_objects) game_links.delete_grid_objects(row, col);
-    if (game_links.set_grid_terrain) game_links.set_grid_terrain(row, col, stair);
-    uint16_t *info = game_links.grid_info_at ? game_links.grid_info_at(row, col) : nullptr;
-    if (info) *info |= GRID_REMEMBERED;
+  if (stair && grid_is_alterable(row, col)) {
+    if (dungeon_links.delete_grid_objects) dungeon_links.delete_grid_objects(row, col);
+    set_grid_terrain(row, col, stair);
+    grid_info[row][col] |= GRID_REMEMBERED;
   }
   player->create_stair_terrain = 0;
 }
@@ -108,8 +107,8 @@ void run_monster_turns(int energy_threshold) {
 
 // Every monster gains the energy of its speed, from the highest slot down.
 void give_monsters_energy() {
-  if (!game_links.monster_list_high_water || !game_links.view_monster) return;
-  for (int index = game_links.monster_list_high_water() - 1; index >= 1; index--) {
+  if (!dungeon_links.monster_high_water || !game_links.view_monster) return;
+  for (int index = dungeon_links.monster_high_water() - 1; index >= 1; index--) {
     game_monster_view monster{};
     if (!game_links.view_monster(index, &monster) || !monster.race || !monster.energy) continue;
     int energy = *monster.energy + energy_for_speed(monster.speed);
@@ -119,7 +118,7 @@ void give_monsters_energy() {
 
 }  // namespace
 
-void run_level() {
+bool prepare_level() {
   player->panel_row = player->level_height;
   player->panel_col = player->level_width;
   player->leaving = 0;
@@ -133,7 +132,7 @@ void run_level() {
   *game_links.multi_hued_monster_present = 1;
   *game_links.detection_this_turn = 1;
   *game_links.detected_monsters_shown = 1;
-  if (player_links.interrupt_player_activity) player_links.interrupt_player_activity(false);
+  interrupt_player_activity(false);
   request_key_flush();
 
   if (player->max_char_level < player->char_level) player->max_char_level = player->char_level;
@@ -146,11 +145,11 @@ void run_level() {
 
   build_connected_stair();
   recalculate_and_redraw_everything();
-  if (player->is_dead) return;
+  if (player->is_dead) return false;
 
   start_quest_of_level();
   if (player->level_number > 0) {
-    if (*game_links.level_feeling_known && game_links.report_level_feeling) {
+    if (level_feeling_known && game_links.report_level_feeling) {
       game_links.report_level_feeling();
     }
     if (game_links.player_ghost_present && game_links.player_ghost_present() &&
@@ -159,20 +158,21 @@ void run_level() {
     }
   }
 
-  int depth = game_links.level_number_to_depth
-                  ? game_links.level_number_to_depth(player->level_number)
-                  : player->level_number;
-  int scale = game_links.object_level_scale_tenths ? game_links.object_level_scale_tenths() : 10;
-  *game_links.monster_generation_level = static_cast<int16_t>(depth);
-  *game_links.object_generation_level = static_cast<int16_t>(depth * scale / 10);
+  int depth = level_number_to_depth(player->level_number);
+  monster_generation_level = static_cast<int16_t>(depth);
+  object_generation_level = static_cast<int16_t>(depth * object_level_scale_tenths() / 10);
+  return true;
+}
 
+void run_level() {
+  if (!prepare_level()) return;
   while (run_game_turn()) {
   }
 }
 
 bool run_game_turn() {
   if (game_limits) {
-    compact_list(game_links.live_monster_count, game_links.monster_list_high_water,
+    compact_list(game_links.live_monster_count, dungeon_links.monster_high_water,
                  game_links.compact_monster_slots, game_limits->monster_list_size);
     compact_list(game_links.live_object_count, game_links.object_list_high_water,
                  game_links.compact_object_slots, game_limits->object_list_size);

@@ -5,6 +5,7 @@
 
 #include "data/flag_names.h"
 #include "data/player_records.h"
+#include "dungeon/grid.h"
 #include "game/game_links.h"
 #include "game/world.h"
 #include "interface/prompts.h"
@@ -46,9 +47,7 @@ bool cursed(const game_object_view &object) { return *object.state & OBJECT_CURS
 bool broken(const game_object_view &object) { return *object.state & OBJECT_BROKEN; }
 
 void minor_interrupt() {
-  if (is_option_on(OPT_DISTURB_MINOR) && player_links.interrupt_player_activity) {
-    player_links.interrupt_player_activity(false);
-  }
+  if (is_option_on(OPT_DISTURB_MINOR)) interrupt_player_activity(false);
 }
 
 char slot_letter(int slot) {

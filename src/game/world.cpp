@@ -5,6 +5,10 @@
 #include <cstdint>
 
 #include "data/player_records.h"
+#include "dungeon/generate.h"
+#include "dungeon/grid.h"
+#include "dungeon/level_links.h"
+#include "dungeon/view.h"
 #include "game/game.h"
 #include "game/game_links.h"
 #include "game/game_state.h"
@@ -50,9 +54,7 @@ constexpr int CUT_TOO_DEEP_TO_HEAL = 1000;
 constexpr int RECALL_SOUND = 24;
 constexpr int CURSED_TELEPORT_DISTANCE = 40;
 
-void interrupt_activity() {
-  if (player_links.interrupt_player_activity) player_links.interrupt_player_activity(false);
-}
+void interrupt_activity() { interrupt_player_activity(false); }
 
 bool resists_poison() {
   return player->resist_poison || player->immune_poison || player->poison_resist_turns;
@@ -88,7 +90,7 @@ void run_town_and_store_clocks() {
     if (game_turn % DAY_NIGHT_PERIOD) return;
     bool dawn = game_turn % FULL_DAY == 0;
     print_message(dawn ? "夜が明けた。" : "日が沈んだ。");
-    if (game_links.light_town_for_time_of_day) game_links.light_town_for_time_of_day(dawn);
+    light_town_for_time_of_day(dawn);
     return;
   }
   if (game_turn % STORE_TURNOVER_PERIOD) return;
@@ -114,10 +116,10 @@ void run_town_and_store_clocks() {
 
 // A wandering monster far from the player, except on a themed level.
 void bring_wandering_monster() {
-  if (random_below(160) != 0 || *game_links.level_feeling >= THEMED_LEVEL_FEELING) return;
-  if (!game_links.place_random_monster_away_from_player) return;
+  if (random_below(160) != 0 || level_feeling >= THEMED_LEVEL_FEELING) return;
+  if (!dungeon_links.place_random_monster_away_from_player) return;
   bool ghost_before = game_links.player_ghost_present && game_links.player_ghost_present();
-  game_links.place_random_monster_away_from_player(WANDERING_MONSTER_DISTANCE, false);
+  dungeon_links.place_random_monster_away_from_player(WANDERING_MONSTER_DISTANCE, false);
   if (!ghost_before && game_links.player_ghost_present && game_links.player_ghost_present() &&
       game_links.announce_player_ghost) {
     game_links.announce_player_ghost();
@@ -325,12 +327,12 @@ void count_down_recall() {
 
 // Now and then a searching player gets the feeling of the level.
 void sense_level_feeling() {
-  if (player->level_number == 0 || player->leaving || *game_links.level_feeling_known ||
+  if (player->level_number == 0 || player->leaving || level_feeling_known ||
       game_turn % LEVEL_FEELING_PERIOD) {
     return;
   }
   if (random_below(80) < player->skill_search && random_below(80) < player->skill_search) {
-    *game_links.level_feeling_known = 1;
+    level_feeling_known = 1;
     if (game_links.report_level_feeling) game_links.report_level_feeling();
     player->pending_redraw_flags |= redraw_level_number;
     interrupt_activity();
@@ -382,9 +384,9 @@ void regenerate_mana(int rate) {
 }
 
 void regenerate_monsters() {
-  if (!game_links.monster_list_high_water || !game_links.view_monster) return;
+  if (!dungeon_links.monster_high_water || !game_links.view_monster) return;
   int remainder = (game_turn / 100) % 100;
-  int high_water = game_links.monster_list_high_water();
+  int high_water = dungeon_links.monster_high_water();
   for (int index = 1; index < high_water; index++) {
     game_monster_view monster{};
     if (!game_links.view_monster(index, &monster) || !monster.race) continue;

@@ -1,0 +1,582 @@
+// The headless game and its key script.
+//
+// Script format (UTF-8 text, one directive per line; blank lines and lines starting with '#'
+// are skipped; a directive is a word, a blank and its argument):
+//
+//   Set-up, before the game starts (only before the first directive of play):
+//     seed N            seeds the random generator (default 1), so a script always plays the
+//                       same game
+//     character R C     the race and class numbers of the test character (default 0 0)
+//     stats N           every base stat of the test character (default 10, low enough that
+//                       no race and class gains speed from its DEX)
+//     speed-item P      the test character wears a ring with SPEED of pval P
+//
+//   Play, each run when the game next waits for a key and every key typed so far has been
+//   read (so that a mark sees the game between two commands):
+//     keys TEXT         types the keys of TEXT (converted to code page 932); escapes: \e
+//                       Escape, \r Return, \n newline, \t Tab, \s blank, \\ backslash,
+//                       \^ caret, \xHH the byte HH, ^C the control key of C (^X is 24)
+//     wait MS           the keys of the next "keys" arrive MS milliseconds later on the
+//                       memory terminal's fake clock (which moves only while the game waits)
+//     option NAME on|off  sets an option (also allowed in the set-up)
+//     set FIELD N       sets a field of the game (timed effects go through their setters);
+//                       fields: see field_table below
+//     screen [TITLE]    prints the main screen: a heading line, then the 24 rows
+//     state [TITLE]     prints one line: turn, energy, speed, hit points, level, resting
+//     mark LABEL        calls the mark hook of run_headless_script with the label
+//     expect FIELD N    records a failure unless the field holds N
+//     expect-row R TEXT records a failure unless row R of the screen contains TEXT
+//
+// When the script is used up, Escape and ^X (save and quit) are typed; a game that still
+// waits after that is ended as a failure ("the script ran dry").
+//
+// The character: until character creation is in the program, the test-only routine
+// make_test_character stands in for it (a level 1 character of the chosen race and class); likewise test_only_restore_default_symbols, the map-panel centring
+// and the speed ring stand in for the symbol reset, the map viewport and the objects.
+#include "headless_game.h"
+
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "data/data_init.h"
+#include "data/flag_names.h"
+#include "data/library_paths.h"
+#include "data/monster_race.h"
+#include "data/object_records.h"
+#include "data/player_records.h"
+#include "data/world_records.h"
+#include "dungeon/generate.h"
+#include "dungeon/level_links.h"
+#include "game/game.h"
+#include "game/game_links.h"
+#include "game/game_state.h"
+#include "game/module_wiring.h"
+#include "interface/pref_file.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "player/player_links.h"
+#include "support/random.h"
+#include "terminal/memory_term.h"
+#include "testing/support_hooks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 80;
+constexpr int SCREEN_HEIGHT = 24;
+constexpr int KEY_QUEUE_SIZE = 1024;
+constexpr int STARVE_LIMIT = 20;
+
+// --- Text conversion ------------------------------------------------------------------------
+
+std::string convert(const std::string &text, const char *to, const char *from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+  std::string out;
+  char *in = const_cast<char *>(text.data());
+  size_t in_left = text.size();
+  char buffer[256];
+  while (in_left > 0) {
+    char *dst = buffer;
+    size_t dst_left = sizeof buffer;
+    size_t done = iconv(cd, &in, &in_left, &dst, &dst_left);
+    out.append(buffer, dst - buffer);
+    if (done == static_cast<size_t>(-1) && errno != E2BIG) {
+      out += '?';  // a byte that does not convert
+      in++;
+      in_left--;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+// --- Directives -----------------------------------------------------------------------------
+
+struct directive {
+  int line;
+  std::string word;
+  std::string argument;
+};
+
+// A field the script may set or expect.
+struct field_entry {
+  const char *name;
+  int (*get)();
+  void (*set)(int value);
+};
+
+template <class T>
+void store(T &field, int value) {
+  field = static_cast<T>(value);
+}
+
+const field_entry field_table[] = {
+    {"turn", [] { return static_cast<int>(game_turn); }, [](int v) { game_turn = v; }},
+    {"energy", [] { return static_cast<int>(player->energy); }, [](int v) { store(player->energy, v); }},
+    {"speed", [] { return static_cast<int>(player->speed); }, nullptr},
+    {"resting", [] { return static_cast<int>(player->resting); }, [](int v) { store(player->resting, v); }},
+    {"repeat", [] { return static_cast<int>(player->command_repeat); },
+     [](int v) { store(player->command_repeat, v); }},
+    {"food", [] { return static_cast<int>(player->food); }, [](int v) { set_food_level(v); }},
+    {"hp", [] { return static_cast<int>(player->hp); }, [](int v) { store(player->hp, v); }},
+    {"max_hp", [] { return static_cast<int>(player->max_hp); }, nullptr},
+    {"mana", [] { return static_cast<int>(player->mana); }, [](int v) { store(player->mana, v); }},
+    {"level", [] { return static_cast<int>(player->level_number); },
+     [](int v) { store(player->level_number, v); }},
+    {"max_level", [] { return static_cast<int>(player->max_level_number); }, nullptr},
+    {"char_level", [] { return static_cast<int>(player->char_level); }, nullptr},
+    {"leaving", [] { return static_cast<int>(player->leaving); }, [](int v) { store(player->leaving, v); }},
+    {"playing", [] { return static_cast<int>(player->playing); }, [](int v) { store(player->playing, v); }},
+    {"dead", [] { return static_cast<int>(player->is_dead); }, [](int v) { store(player->is_dead, v); }},
+    {"wizard", [] { return static_cast<int>(player->wizard); }, [](int v) { store(player->wizard, v); }},
+    {"noscore", [] { return static_cast<int>(player->noscore_bits); }, nullptr},
+    {"noise", [] { return static_cast<int>(noise_level); }, [](int v) { store(noise_level, v); }},
+    {"base_noise", [] { return static_cast<int>(player->base_noise); }, nullptr},
+    {"stock_bonus", [] { return static_cast<int>(store_stock_bonus_counter); },
+     [](int v) { store(store_stock_bonus_counter, v); }},
+    {"recall", [] { return static_cast<int>(player->recall_turns); },
+     [](int v) { store(player->recall_turns, v); }},
+    {"haste", [] { return static_cast<int>(player->haste_turns); }, [](int v) { set_haste_turns(v); }},
+    {"slow", [] { return static_cast<int>(player->slow_turns); }, [](int v) { set_slow_turns(v); }},
+    {"blind", [] { return static_cast<int>(player->blind_turns); }, [](int v) { set_blind_turns(v); }},
+    {"paralyzed", [] { return static_cast<int>(player->paralyzed_turns); },
+     [](int v) { set_paralyzed_turns(v); }},
+    {"poisoned", [] { return static_cast<int>(player->poisoned_turns); },
+     [](int v) { set_poisoned_turns(v); }},
+    {"stun", [] { return static_cast<int>(player->stun_level); }, [](int v) { set_stun_level(v); }},
+    {"cut", [] { return static_cast<int>(player->cut_level); }, [](int v) { set_cut_level(v); }},
+};
+
+const field_entry *find_field(const std::string &name) {
+  for (const field_entry &entry : field_table) {
+    if (name == entry.name) return &entry;
+  }
+  return nullptr;
+}
+
+// --- The run ----------------------------------------------------------------------------------
+
+struct headless_run {
+  std::vector<directive> directives;
+  size_t next = 0;
+  headless_result result;
+  headless_mark_hook on_mark;
+  memory_term term;
+  uint32_t seed = 1;
+  int race = 0, player_class = 0;
+  int speed_pval = 0;
+  int stat = 10;
+  int next_delay = 0;
+  bool game_running = false;  // the script starts once run_game does
+  bool script_done = false;
+};
+
+// Stands in for the color table of the color editor, which pref files write.
+uint8_t test_only_color_table[256][4];
+
+headless_run *current_run = nullptr;
+
+void fail(const directive &d, const std::string &what) {
+  current_run->result.failures.push_back("line " + std::to_string(d.line) + ": " + what);
+}
+
+bool parse_number(const std::string &text, int *value) {
+  char *end = nullptr;
+  errno = 0;
+  long parsed = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || errno) return false;
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
+// Keys of a "keys" argument, with their escapes: literal text is converted to code page 932,
+// escaped keys are taken as they are.
+bool decode_keys(const std::string &text, std::string *keys) {
+  std::string out, literal;
+  auto key = [&](char c) {
+    out += utf8_to_cp932(literal);
+    literal.clear();
+    out += c;
+  };
+  for (size_t i = 0; i < text.size(); i++) {
+    char c = text[i];
+    if (c == '^' && i + 1 < text.size()) {
+      key(static_cast<char>(text[++i] & 0x1F));
+    } else if (c == '\\' && i + 1 < text.size()) {
+      char e = text[++i];
+      switch (e) {
+        case 'e': key('\x1b'); break;
+        case 'r': key('\r'); break;
+        case 'n': key('\n'); break;
+        case 't': key('\t'); break;
+        case 's': key(' '); break;
+        case '\\': key('\\'); break;
+        case '^': key('^'); break;
+        case 'x':
+          if (i + 2 >= text.size()) return false;
+          key(static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16)));
+          i += 2;
+          break;
+        default: return false;
+      }
+    } else {
+      literal += c;
+    }
+  }
+  out += utf8_to_cp932(literal);
+  *keys = out;
+  return true;
+}
+
+std::string screen_text(const std::string &title) {
+  std::string text = "--- screen";
+  if (!title.empty()) text += ": " + title;
+  text += " (turn " + std::to_string(game_turn) + ") ---\n";
+  for (const std::string &row : headless_screen_rows()) text += row + "\n";
+  return text;
+}
+
+std::string state_text(const std::string &title) {
+  char line[256];
+  std::snprintf(line, sizeof line, "%s%sturn %d energy %d speed %d hp %d/%d level %d resting %d\n",
+                title.c_str(), title.empty() ? "" : ": ", static_cast<int>(game_turn), player->energy,
+                player->speed, player->hp, player->max_hp, player->level_number, player->resting);
+  return line;
+}
+
+bool set_option_by_name(const std::string &argument) {
+  std::istringstream words(argument);
+  std::string name, value;
+  words >> name >> value;
+  if (value != "on" && value != "off") return false;
+  for (int number = 0; number < OPTION_COUNT; number++) {
+    if (option_names[number] && name == option_names[number]) {
+      set_option(number, value == "on");
+      return true;
+    }
+  }
+  return false;
+}
+
+// Runs one directive of play; true when it typed keys (the game then goes on).
+bool run_play_directive(const directive &d) {
+  headless_run &run = *current_run;
+  if (d.word == "keys") {
+    std::string keys;
+    if (!decode_keys(d.argument, &keys)) {
+      fail(d, "bad key escape in \"" + d.argument + "\"");
+      return false;
+    }
+    if (keys.empty()) return false;
+    if (run.next_delay) {
+      memory_term_type_after(&run.term, run.next_delay, keys.data(), static_cast<int>(keys.size()));
+      run.next_delay = 0;
+    } else {
+      memory_term_type(&run.term, keys.data(), static_cast<int>(keys.size()));
+    }
+    return true;
+  }
+  if (d.word == "wait") {
+    if (!parse_number(d.argument, &run.next_delay) || run.next_delay < 0) fail(d, "bad wait");
+  } else if (d.word == "option") {
+    if (!set_option_by_name(d.argument)) fail(d, "bad option \"" + d.argument + "\"");
+  } else if (d.word == "screen") {
+    run.result.output += screen_text(d.argument);
+  } else if (d.word == "state") {
+    run.result.output += state_text(d.argument);
+  } else if (d.word == "mark") {
+    if (run.on_mark) run.on_mark(d.argument);
+  } else if (d.word == "set" || d.word == "expect") {
+    std::istringstream words(d.argument);
+    std::string name, number;
+    words >> name >> number;
+    const field_entry *field = find_field(name);
+    int value = 0;
+    if (!field || !parse_number(number, &value)) {
+      fail(d, "bad " + d.word + " \"" + d.argument + "\"");
+    } else if (d.word == "expect") {
+      if (field->get() != value) {
+        fail(d, name + " is " + std::to_string(field->get()) + ", expected " + number);
+      }
+    } else if (field->set) {
+      field->set(value);
+    } else {
+      fail(d, name + " cannot be set");
+    }
+  } else if (d.word == "expect-row") {
+    size_t blank = d.argument.find(' ');
+    int row = -1;
+    if (blank == std::string::npos || !parse_number(d.argument.substr(0, blank), &row) || row < 0 ||
+        row >= SCREEN_HEIGHT) {
+      fail(d, "bad expect-row");
+    } else {
+      std::string wanted = d.argument.substr(blank + 1);
+      std::string shown = headless_screen_rows()[row];
+      if (shown.find(wanted) == std::string::npos) {
+        fail(d, "row " + std::to_string(row) + " is \"" + shown + "\", expected \"" + wanted + "\"");
+      }
+    }
+  } else {
+    fail(d, "unknown directive \"" + d.word + "\"");
+  }
+  return false;
+}
+
+// The starved hook: the game waits and every key has been read, so the next directives run
+// until one of them types keys.
+void pump_script(memory_term *memory) {
+  headless_run &run = *current_run;
+  if (!run.game_running) return;  // start-up waits are answered with Escape
+  while (run.next < run.directives.size()) {
+    if (run_play_directive(run.directives[run.next++])) return;
+  }
+  if (!run.script_done) {
+    run.script_done = true;
+    memory_term_type(memory, "\x1b\x18", 2);  // Escape, then save and quit
+  }
+}
+
+// --- Test-only stand-ins ----------------------------------------------------------------------
+
+// Stands in for character creation: a level 1 character of the chosen race and class.
+void make_test_character() {
+  headless_run &run = *current_run;
+  *player = player_record{};
+  player->sex = 1;
+  player->race = static_cast<uint8_t>(run.race);
+  player->player_class = static_cast<uint8_t>(run.player_class);
+  const p_race_record &race = p_race_array[run.race];
+  const p_class_record &cls = p_class_array[run.player_class];
+  player->hit_die = static_cast<uint8_t>(race.hit_die + cls.hit_die);
+  player->exp_factor = static_cast<int16_t>(race.exp_factor + cls.exp_factor);
+  for (int stat = 0; stat < PLAYER_STAT_COUNT; stat++) {
+    player->stat_max[stat] = static_cast<int16_t>(run.stat);
+    player->stat_cur[stat] = static_cast<int16_t>(run.stat);
+  }
+  player->char_level = player->max_char_level = 1;
+  player->hp_per_level[0] = player->hit_die;
+  player->age = 20;
+  player->food = 9999;
+  player->gold = 100;
+  for (uint8_t &spell : player->spell_order) spell = SPELL_ORDER_EMPTY;
+  std::strcpy(player->died_from, "(元気に生きている)");
+  std::strcpy(options->character_name, "Tester");
+  for (int number = 0; number < OPTION_CHEAT_FIRST - OPTION_BIRTH_FIRST; number++) {
+    options->option_flags[OPTION_ADULT_FIRST + number] = options->option_flags[OPTION_BIRTH_FIRST + number];
+    options->option_flags[OPTION_SCORE_FIRST + number] = options->option_flags[OPTION_CHEAT_FIRST + number];
+  }
+  player->pending_update_flags |= update_bonuses | update_hit_points | update_mana | update_spells;
+}
+
+// Stands in for the symbol reset: every display glyph becomes its data-file glyph.
+void test_only_restore_default_symbols() {
+  for (int i = 0; i < game_limits->terrain_count; i++) {
+    terrain_array[i].display_attr = terrain_array[i].default_attr;
+    terrain_array[i].display_char = terrain_array[i].default_char;
+  }
+  for (int i = 0; i < game_limits->object_kind_count; i++) {
+    object_kind_array[i].display_attr = object_kind_array[i].default_attr;
+    object_kind_array[i].display_char = object_kind_array[i].default_char;
+  }
+  for (int i = 0; i < game_limits->monster_race_count; i++) {
+    monster_race_array[i].display_attr = monster_race_array[i].default_attr;
+    monster_race_array[i].display_char = monster_race_array[i].default_char;
+  }
+}
+
+// Stands in for the map viewport: the panel shows the player's part of the level.
+void test_only_center_map_panel() {
+  int rows = SCREEN_HEIGHT - 3, cols = SCREEN_WIDTH - 14;
+  int row = player->row - rows / 2, col = player->col - cols / 2;
+  if (row > player->level_height - rows) row = player->level_height - rows;
+  if (col > player->level_width - cols) col = player->level_width - cols;
+  if (row < 0) row = 0;
+  if (col < 0) col = 0;
+  if (row == player->panel_row && col == player->panel_col) return;
+  player->panel_row = static_cast<int16_t>(row);
+  player->panel_col = static_cast<int16_t>(col);
+  player->pending_redraw_flags |= redraw_map;
+}
+
+// Stands in for the objects: the speed ring on the left hand.
+bool test_only_view_equipment(int slot, equipment_slot_view *out) {
+  if (slot != SLOT_LEFT_RING || !current_run || !current_run->speed_pval) return false;
+  *out = equipment_slot_view{};
+  out->tval = 45;  // rings
+  out->kind = 1;
+  for (int kind = 1; kind < game_limits->object_kind_count; kind++) {
+    if (object_kind_array[kind].tval == out->tval) {
+      out->kind = static_cast<int16_t>(kind);
+      out->sval = object_kind_array[kind].sval;
+      break;
+    }
+  }
+  out->pval = static_cast<int16_t>(current_run->speed_pval);
+  out->known = true;
+  out->flags[0] = TR1_SPEED;
+  out->symbol_attr = 1;
+  out->symbol_char = '=';
+  return true;
+}
+
+// --- Set-up and teardown ----------------------------------------------------------------------
+
+std::string library_source() {
+  const char *lib = std::getenv("TESSARINE_LIB");
+  return lib ? lib : TESSARINE_BUILD_LIB;
+}
+
+// A private copy of the library tree (without the tiles and sounds), so that caches and
+// files the game writes stay with this run.
+std::string make_library_copy() {
+  std::string pattern = (fs::temp_directory_path() / "tessarine-headless-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
+  fs::path source = library_source();
+  for (const auto &entry : fs::directory_iterator(source)) {
+    if (entry.path().filename() == "xtra") continue;
+    fs::copy(entry.path(), fs::path(pattern) / entry.path().filename(), fs::copy_options::recursive);
+  }
+  fs::create_directories(fs::path(pattern) / "xtra");
+  return pattern + "/";
+}
+
+// Splits the script into directives; set-up directives are applied to the run at once.
+void parse_script(const std::string &script, headless_run &run) {
+  std::istringstream lines(script);
+  std::string text;
+  bool playing = false;
+  for (int number = 1; std::getline(lines, text); number++) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos || text[start] == '#') continue;
+    text = text.substr(start);
+    size_t blank = text.find(' ');
+    directive d{number, text.substr(0, blank), blank == std::string::npos ? "" : text.substr(blank + 1)};
+    int a = 0, b = 0;
+    if (d.word == "seed" || d.word == "character" || d.word == "speed-item" || d.word == "stats") {
+      std::istringstream words(d.argument);
+      std::string first, second;
+      words >> first >> second;
+      if (playing) {
+        run.result.failures.push_back("line " + std::to_string(number) + ": " + d.word +
+                                      " must come before the play");
+      } else if (d.word == "seed" && parse_number(first, &a)) {
+        run.seed = static_cast<uint32_t>(a);
+      } else if (d.word == "stats" && parse_number(first, &a) && a >= 3 && a <= 18) {
+        run.stat = a;
+      } else if (d.word == "speed-item" && parse_number(first, &a)) {
+        run.speed_pval = a;
+      } else if (d.word == "character" && parse_number(first, &a) && parse_number(second, &b)) {
+        run.race = a;
+        run.player_class = b;
+      } else {
+        run.result.failures.push_back("line " + std::to_string(number) + ": bad " + d.word);
+      }
+      continue;
+    }
+    if (d.word != "option") playing = true;
+    run.directives.push_back(d);
+  }
+}
+
+}  // namespace
+
+std::string cp932_to_utf8(const std::string &text) { return convert(text, "UTF-8", "CP932"); }
+std::string utf8_to_cp932(const std::string &text) { return convert(text, "CP932", "UTF-8"); }
+
+std::vector<std::string> headless_screen_rows() {
+  std::vector<std::string> rows;
+  if (!current_run) return rows;
+  for (int row = 0; row < current_run->term.display_height; row++) {
+    std::string bytes = memory_term_display_row(&current_run->term, row);
+    for (char &c : bytes) {
+      if (c == '\0') c = ' ';  // a glyph without a character
+    }
+    std::string text = cp932_to_utf8(bytes);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+headless_result run_headless_script(const std::string &script, headless_mark_hook on_mark) {
+  headless_run run;
+  run.on_mark = std::move(on_mark);
+  parse_script(script, run);
+  if (!run.result.failures.empty()) return run.result;
+
+  report_capture capture;
+  std::string root = make_library_copy();
+  term_record *saved_main = term_list[0];
+  term_record *saved_current = current_term;
+  current_run = &run;
+
+  memory_term_init(&run.term, SCREEN_WIDTH, SCREEN_HEIGHT, KEY_QUEUE_SIZE);
+  memory_term_use_front_end_flags(&run.term);
+  run.term.recording = false;
+  run.term.starved_hook = pump_script;
+  run.term.starve_limit = STARVE_LIMIT;
+  term_list[0] = &run.term.term;
+  activate_term(&run.term.term);
+
+  pref_system_name = "win";
+  link_game_modules();
+  bool own_colors = !pref_targets.color_table;
+  if (own_colors) pref_targets.color_table = test_only_color_table;
+  set_library_paths(root.c_str());
+  try {
+    init_game_data();
+    for (const directive &d : run.directives) {
+      if (d.word != "option") break;
+      run_play_directive(d);
+      run.next++;
+    }
+    game_links.start_new_character = make_test_character;
+    if (!game_links.restore_default_symbols) {
+      game_links.restore_default_symbols = test_only_restore_default_symbols;
+    }
+    if (!player_links.verify_map_panel) player_links.verify_map_panel = test_only_center_map_panel;
+    if (!dungeon_links.verify_map_panel) dungeon_links.verify_map_panel = test_only_center_map_panel;
+    if (!player_links.view_equipment_slot) player_links.view_equipment_slot = test_only_view_equipment;
+    seed_random(run.seed);
+    random_quick_mode = false;
+    run.game_running = true;
+    run_game(true);
+    run.result.finished = true;
+  } catch (const reported_quit &quit) {
+    run.result.failures.push_back(run.script_done && quit.from_core
+                                      ? std::string("the script ran dry")
+                                      : "the game quit: " + quit.text);
+  }
+
+  // Leave nothing of this run behind for the next.
+  if (game_links.start_new_character == make_test_character) game_links.start_new_character = nullptr;
+  if (game_links.restore_default_symbols == test_only_restore_default_symbols) {
+    game_links.restore_default_symbols = nullptr;
+  }
+  if (player_links.verify_map_panel == test_only_center_map_panel) player_links.verify_map_panel = nullptr;
+  if (dungeon_links.verify_map_panel == test_only_center_map_panel) dungeon_links.verify_map_panel = nullptr;
+  if (player_links.view_equipment_slot == test_only_view_equipment) {
+    player_links.view_equipment_slot = nullptr;
+  }
+  free_game_data();
+  if (own_colors) pref_targets.color_table = nullptr;
+  game_started = 0;
+  level_ready = 0;
+  term_list[0] = saved_main;
+  current_term = saved_current;
+  memory_term_nuke(&run.term);
+  current_run = nullptr;
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  return run.result;
+}
