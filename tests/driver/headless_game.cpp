@@ -141,6 +141,8 @@ const field_entry field_table[] = {
     {"noscore", [] { return static_cast<int>(player->noscore_bits); }, nullptr},
     {"noise", [] { return static_cast<int>(noise_level); }, [](int v) { store(noise_level, v); }},
     {"base_noise", [] { return static_cast<int>(player->base_noise); }, nullptr},
+    {"feeling_known", [] { return static_cast<int>(level_feeling_known); },
+     [](int v) { store(level_feeling_known, v); }},
     {"stock_bonus", [] { return static_cast<int>(store_stock_bonus_counter); },
      [](int v) { store(store_stock_bonus_counter, v); }},
     {"recall", [] { return static_cast<int>(player->recall_turns); },
@@ -493,11 +495,12 @@ void parse_script(const std::string &script, headless_run &run) {
 std::string cp932_to_utf8(const std::string &text) { return convert(text, "UTF-8", "CP932"); }
 std::string utf8_to_cp932(const std::string &text) { return convert(text, "CP932", "UTF-8"); }
 
-std::vector<std::string> headless_screen_rows() {
+std::vector<std::string> headless_screen_rows(int column, int count) {
   std::vector<std::string> rows;
   if (!current_run) return rows;
   for (int row = 0; row < current_run->term.display_height; row++) {
     std::string bytes = memory_term_display_row(&current_run->term, row);
+    bytes = column < static_cast<int>(bytes.size()) ? bytes.substr(column, count) : "";
     for (char &c : bytes) {
       if (c == '\0') c = ' ';  // a glyph without a character
     }
@@ -547,6 +550,8 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
     if (!player_links.verify_map_panel) player_links.verify_map_panel = test_only_center_map_panel;
     if (!dungeon_links.verify_map_panel) dungeon_links.verify_map_panel = test_only_center_map_panel;
     if (!player_links.view_equipment_slot) player_links.view_equipment_slot = test_only_view_equipment;
+    random_index = 0;
+    random_quick_value = 0;
     seed_random(run.seed);
     random_quick_mode = false;
     run.game_running = true;

@@ -25,8 +25,8 @@ using headless_mark_hook = std::function<void(const std::string &label)>;
 headless_result run_headless_script(const std::string &script, headless_mark_hook on_mark = {});
 
 // The main screen as the memory terminal shows it: one UTF-8 line per row, trailing blanks
-// cut. Usable from a mark hook.
-std::vector<std::string> headless_screen_rows();
+// cut; or only the columns from column on, count of them. Usable from a mark hook.
+std::vector<std::string> headless_screen_rows(int column = 0, int count = 255);
 
 // Code page 932 to UTF-8 and back (unconvertible bytes become '?').
 std::string cp932_to_utf8(const std::string &text);

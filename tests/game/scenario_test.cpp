@@ -1,0 +1,115 @@
+// Whole games through the headless driver: a dungeon level is entered and the player rests
+// there for 1000 game turns at speeds 110, 120 and 130; the turn and energy at each command
+// are those worked out by hand, and the sidebar shows what the player record holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dungeon/level_links.h"
+#include "game/game_state.h"
+#include "headless_game.h"
+#include "player/player.h"
+#include "player/race_class.h"
+#include "player/sidebar.h"
+
+namespace {
+
+std::string utf8(const char *cp932) { return cp932_to_utf8(cp932); }
+
+bool ends_with(const std::string &text, const std::string &tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Every sidebar field against the record it shows.
+void expect_sidebar_matches_record() {
+  std::vector<std::string> side = headless_screen_rows(0, 13);
+  std::vector<std::string> rows = headless_screen_rows();
+  ASSERT_EQ(side.size(), 24u);
+  EXPECT_EQ(side[1], utf8(player_race_name()));
+  EXPECT_EQ(side[2], utf8(player_class_name()));
+  EXPECT_TRUE(ends_with(side[4], " " + std::to_string(player->char_level))) << side[4];
+  EXPECT_TRUE(ends_with(side[5], " " + std::to_string(player->exp))) << side[5];
+  EXPECT_TRUE(ends_with(side[6], " " + std::to_string(player->gold))) << side[6];
+  for (int stat = 0; stat < PLAYER_STAT_COUNT; stat++) {
+    char value[16];
+    format_stat_value(player->stat_shown[stat], value, sizeof value);
+    EXPECT_TRUE(ends_with(side[8 + stat], value)) << side[8 + stat];
+  }
+  EXPECT_TRUE(ends_with(side[15], " " + std::to_string(player->shown_ac + player->shown_to_ac)))
+      << side[15];
+  EXPECT_TRUE(ends_with(side[16], std::to_string(player->hp) + "/" + std::to_string(player->max_hp)))
+      << side[16];
+  if (player->speed > 110) {
+    std::string speed = utf8("加速") + " (+" + std::to_string(player->speed - 110) + ")";
+    EXPECT_NE(rows[23].find(speed), std::string::npos) << rows[23];
+  }
+  EXPECT_TRUE(ends_with(rows[23], std::to_string(player->level_number) + " " + utf8("階")))
+      << rows[23];
+}
+
+struct speed_case {
+  int ring;         // pval of the speed ring
+  int speed;
+  int first_turn;   // the turn of the first command, from 0 energy at turn 1
+  int energy;       // the energy then (and after each 1000 game turns of rest)
+  int rests;        // player turns in 1000 game turns
+};
+
+class speed_scenario : public testing::TestWithParam<speed_case> {};
+
+TEST_P(speed_scenario, RestingOnALevelFollowsTheEnergyTable) {
+  const speed_case c = GetParam();
+  std::string script = "seed 3\n";
+  if (c.ring) script += "speed-item " + std::to_string(c.ring) + "\n";
+  // Leaving at once uses no energy, so the new level begins on the same turn. Its feeling is
+  // made known so that no feeling interrupts the rest.
+  script += "set level 1\nset leaving 1\nkeys \\e\nmark entered\nset feeling_known 1\n";
+  script += "set resting " + std::to_string(c.rests) + "\nkeys \\e\nmark rested\n";
+
+  std::vector<std::string> marks;
+  headless_result result = run_headless_script(script, [&](const std::string &label) {
+    marks.push_back(label);
+    int start = label == "entered" ? c.first_turn : c.first_turn + 1000;
+    EXPECT_EQ(player->level_number, 1);
+    EXPECT_EQ(player->speed, c.speed);
+    EXPECT_EQ(game_turn, start) << label;
+    EXPECT_EQ(player->energy, c.energy) << label;
+    EXPECT_EQ(player->resting, 0);
+    // There are no monsters yet: nothing else takes energy from the table.
+    EXPECT_EQ(dungeon_links.monster_high_water, nullptr);
+    expect_sidebar_matches_record();
+  });
+  EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+  EXPECT_TRUE(result.finished);
+  EXPECT_EQ(marks, (std::vector<std::string>{"entered", "rested"}));
+}
+
+// By hand: energy 10, 20 or 30 a turn; a turn is taken at 100 or more and costs 100.
+// Speed 130 acts on turns 5, 8 and 11 of each ten, with 120, 110 and 100 energy.
+INSTANTIATE_TEST_SUITE_P(speeds, speed_scenario,
+                         testing::Values(speed_case{0, 110, 11, 100, 100},
+                                         speed_case{10, 120, 6, 100, 200},
+                                         speed_case{20, 130, 5, 120, 300}));
+
+// The script's own expectations are checked too, with their line numbers.
+TEST(headless_driver, ReportsUnmetExpectationsAndBadLines) {
+  headless_result result = run_headless_script(
+      "seed 1\nexpect turn 2\nbogus 1\nset speed 3\nexpect-row 23 nowhere\n");
+  ASSERT_EQ(result.failures.size(), 4u);
+  EXPECT_EQ(result.failures[0], "line 2: turn is 11, expected 2");
+  EXPECT_EQ(result.failures[1], "line 3: unknown directive \"bogus\"");
+  EXPECT_EQ(result.failures[2], "line 4: speed cannot be set");
+  EXPECT_EQ(result.failures[3].rfind("line 5: row 23 is \"", 0), 0u);
+  EXPECT_TRUE(result.finished);
+}
+
+TEST(headless_driver, SameSeedSameGame) {
+  const char *script = "seed 9\nset resting 50\nkeys \\e\nscreen\n";
+  headless_result first = run_headless_script(script);
+  headless_result second = run_headless_script(script);
+  EXPECT_FALSE(first.output.empty());
+  EXPECT_EQ(first.output, second.output);
+}
+
+}  // namespace

@@ -1,0 +1,497 @@
+// World processing: the clocks of a 100,000-turn run (seen through what they change and what
+// they ask of the other modules), regeneration, the timed counters, food, light, recharging,
+// recall, sensing and the ironman-only allocation rules.
+#include <set>
+
+#include "data/allocation.h"
+#include "data/flag_names.h"
+#include "data/object_records.h"
+#include "data/player_records.h"
+#include "game_fixture.h"
+#include "player/player_tables.h"
+
+namespace {
+
+class WorldTest : public GameTest {
+ public:
+  limits_record limits{};
+  limits_record *saved_limits = nullptr;
+  quest_record quests[2] = {};
+  quest_record *saved_quests = nullptr;
+
+  void SetUp() override {
+    GameTest::SetUp();
+    saved_limits = game_limits;
+    saved_quests = quest_array;
+    limits.quest_count = 2;
+    game_limits = &limits;
+    quest_array = quests;
+  }
+  void TearDown() override {
+    game_limits = saved_limits;
+    quest_array = saved_quests;
+    GameTest::TearDown();
+  }
+
+  // Runs process_world for the turns first..last.
+  void run_turns(int first, int last) {
+    for (game_turn = first; game_turn <= last; game_turn++) process_world();
+  }
+};
+
+// Turns at which the hooks below were called, and with which store.
+std::vector<std::pair<int, int>> turnovers, owner_changes;
+std::vector<int> quest_failures, wanderers;
+
+TEST_F(WorldTest, EachClockRunsOnItsOwnTurnsOverAHundredThousandTurns) {
+  turnovers.clear();
+  owner_changes.clear();
+  quest_failures.clear();
+  game_links.turn_over_store_stock = [](int store) { turnovers.push_back({game_turn, store}); };
+  game_links.replace_store_owner = [](int store) { owner_changes.push_back({game_turn, store}); };
+  game_links.fail_active_quest = [] { quest_failures.push_back(game_turn); };  // the quest stays
+  use_fake_monsters();
+  fake_monsters.resize(2);
+  fake_monsters[1].race = 1;
+  fake_monsters[1].hp = 1;
+  fake_monsters[1].max_hp = 30000;
+  fake_monsters[1].max_mana = 250;
+
+  player->level_number = 3;
+  player->max_level_number = 3;
+  player->quest_level = 5;  // a started hunt on another level
+  quests[1] = quest_record{};
+  quests[1].type = 3;
+  quests[1].started = 1;
+  quests[1].active_level = 5;
+  quests[1].level = 5;
+  set_blind_turns(TIMED_EFFECT_MAX);
+  store_stock_bonus_counter = 100;
+  set_food_level(14999);
+
+  std::set<int> blind_turns, stock_turns, food_turns, hp_turns, mana_turns;
+  for (game_turn = 1; game_turn <= 100000; game_turn++) {
+    int blind = player->blind_turns, stock = store_stock_bonus_counter, food = player->food;
+    int hp = fake_monsters[1].hp, mana = fake_monsters[1].mana;
+    process_world();
+    if (blind != player->blind_turns) blind_turns.insert(game_turn);
+    if (stock != store_stock_bonus_counter) stock_turns.insert(game_turn);
+    if (food != player->food) food_turns.insert(game_turn);
+    if (hp != fake_monsters[1].hp) hp_turns.insert(game_turn);
+    if (mana != fake_monsters[1].mana) mana_turns.insert(game_turn);
+  }
+
+  // Every tenth turn: timed effects and the stock bonus.
+  EXPECT_EQ(blind_turns.size(), 10000u);  // 10000 blind turns last exactly 100,000 game turns
+  EXPECT_EQ(*blind_turns.rbegin(), 100000);
+  for (int turn : blind_turns) ASSERT_EQ(turn % 10, 0) << turn;
+  EXPECT_EQ(stock_turns.size(), 100u);
+  for (int turn : stock_turns) ASSERT_EQ(turn % 10, 0) << turn;
+  // Every hundredth: digestion and monster regeneration.
+  EXPECT_GT(food_turns.size(), 100u);
+  for (int turn : food_turns) ASSERT_EQ(turn % 100, 0) << turn;
+  EXPECT_EQ(fake_monsters[1].hp, 30000);
+  EXPECT_EQ(fake_monsters[1].mana, 250);
+  for (int turn : hp_turns) ASSERT_EQ(turn % 100, 0) << turn;
+  for (int turn : mana_turns) ASSERT_EQ(turn % 100, 0) << turn;
+  // Every thousandth, in the dungeon: stores 0..6 turn over on the tenths 0..6 of each 10,000
+  // turns; an owner may change on any of them, never in the home or the guild.
+  EXPECT_EQ(turnovers.size(), 70u);
+  for (auto [turn, store] : turnovers) {
+    ASSERT_EQ(turn % 1000, 0);
+    ASSERT_EQ(store, turn % 10000 / 1000);
+    ASSERT_LE(store, 6);
+  }
+  EXPECT_FALSE(owner_changes.empty());
+  for (auto [turn, store] : owner_changes) {
+    ASSERT_EQ(turn % 1000, 0);
+    ASSERT_TRUE(store != 7 && store != 8);
+  }
+  // Every 1200th: the hunt away from its level fails one time in twenty.
+  EXPECT_FALSE(quest_failures.empty());
+  EXPECT_LT(quest_failures.size(), 20u);
+  for (int turn : quest_failures) ASSERT_EQ(turn % 1200, 0) << turn;
+}
+
+TEST_F(WorldTest, DawnAndDuskOnlyInTheTown) {
+  player->level_number = 0;
+  game_turn = 50000;
+  process_world();
+  EXPECT_EQ(last_message(), "日が沈んだ。");
+  game_turn = 100000;
+  process_world();
+  EXPECT_EQ(last_message(), "夜が明けた。");
+  int count = message_count();
+  player->level_number = 1;
+  game_turn = 50000;
+  process_world();
+  EXPECT_EQ(message_count(), count);
+}
+
+TEST_F(WorldTest, WanderingMonstersStayAwayFromThemedLevels) {
+  wanderers.clear();
+  dungeon_links.place_random_monster_away_from_player = [](int distance, bool asleep) {
+    EXPECT_EQ(distance, 25);
+    EXPECT_FALSE(asleep);
+    wanderers.push_back(game_turn);
+    return true;
+  };
+  player->level_number = 2;
+  level_feeling = 11;
+  run_turns(1, 20000);
+  EXPECT_TRUE(wanderers.empty());
+  level_feeling = 10;
+  run_turns(1, 20000);
+  EXPECT_FALSE(wanderers.empty());
+}
+
+TEST_F(WorldTest, NoiseFadesToThePlayersOwn) {
+  noise_level = 1000;
+  player->base_noise = 250;
+  game_turn = 1;
+  process_world();
+  EXPECT_EQ(noise_level, 600);
+  process_world();
+  EXPECT_EQ(noise_level, 250);
+}
+
+TEST_F(WorldTest, RegenerationKeepsAFractionAndStopsAtTheMaximum) {
+  player->max_hp = 50;
+  player->hp = 40;
+  player->hp_frac = 0;
+  // 50 x 197 + 1442 = 11292 sixty-five-thousandths a step: the sixth step carries.
+  for (int step = 1; step <= 5; step++) regenerate_hit_points(197);
+  EXPECT_EQ(player->hp, 40);
+  EXPECT_EQ(player->hp_frac, 5 * 11292);
+  EXPECT_EQ(player->pending_redraw_flags & redraw_hit_points, 0u);
+  regenerate_hit_points(197);
+  EXPECT_EQ(player->hp, 41);
+  EXPECT_EQ(player->hp_frac, 6 * 11292 - 65536);
+  EXPECT_TRUE(player->pending_redraw_flags & redraw_hit_points);
+
+  player->hp = 49;
+  player->hp_frac = 65000;
+  regenerate_hit_points(197);
+  EXPECT_EQ(player->hp, 50);
+  EXPECT_EQ(player->hp_frac, 0);
+
+  player->max_hp = 32767;  // a step past the 16-bit range
+  player->hp = 32000;
+  regenerate_hit_points(3000);
+  EXPECT_EQ(player->hp, 32767);
+
+  player->max_mana = 20;
+  player->mana = 0;
+  player->mana_frac = 0;
+  for (int step = 0; step < 200; step++) regenerate_mana(98);
+  EXPECT_EQ(player->mana, (20 * 98 + 524) * 200 / 65536);
+}
+
+TEST_F(WorldTest, TimedCountersCountDownEveryTenthTurn) {
+  int recovery = 1 + stat_con_recovery[player->stat_index[STAT_CON]];
+  set_paralyzed_turns(2);
+  set_confused_turns(5);
+  set_haste_turns(3);
+  set_poisoned_turns(50);
+  set_stun_level(40);
+  player->resist_poison = 1;  // no poison damage, the counter still falls
+  game_turn = 10;
+  process_world();
+  EXPECT_EQ(player->paralyzed_turns, 0);
+  EXPECT_EQ(player->confused_turns, 2);
+  EXPECT_EQ(player->haste_turns, 2);
+  EXPECT_EQ(player->poisoned_turns, 50 - recovery);
+  EXPECT_EQ(player->stun_level, 40 - recovery);
+  game_turn = 11;
+  process_world();
+  EXPECT_EQ(player->haste_turns, 2);
+
+  // A cut deeper than 1000 does not heal.
+  for (int cut : {1001, 1000}) {
+    set_cut_level(cut);
+    game_turn = 20;
+    process_world();
+    EXPECT_EQ(player->cut_level, cut == 1001 ? 1001 : 1000 - recovery);
+  }
+}
+
+TEST_F(WorldTest, PoisonCutsAndHungerHurt) {
+  static std::vector<std::string> hurts;
+  hurts.clear();
+  game_links.damage_player = [](int amount, const char *cause) {
+    hurts.push_back(std::string(cause) + " " + std::to_string(amount));
+  };
+  set_poisoned_turns(10);
+  set_cut_level(150);
+  set_food_level(40);
+  game_turn = 10;
+  process_world();
+  EXPECT_EQ(hurts, (std::vector<std::string>{"毒 1", "致命傷 2", "空腹 6"}));
+}
+
+TEST_F(WorldTest, FoodAboveFullDropsByAHundredEveryTenthTurn) {
+  set_food_level(15150);
+  run_turns(1, 19);
+  EXPECT_EQ(player->food, 15050);
+  run_turns(20, 20);
+  EXPECT_EQ(player->food, 14950);
+  run_turns(20, 99);
+  EXPECT_EQ(player->food, 14950);  // now only digestion, every hundredth turn
+  run_turns(100, 100);
+  EXPECT_EQ(player->food, 14950 - digestion_per_hundred_turns());
+  EXPECT_EQ(digestion_per_hundred_turns(), 20);
+}
+
+TEST_F(WorldTest, TheLightBurnsDownButNotWhileBlind) {
+  use_fake_inventory();
+  fake_object &torch = fake_inventory[SLOT_LIGHT];
+  torch.present = true;
+  torch.tval = 39;
+  torch.timeout = 11;
+  game_turn = 10;
+  process_world();
+  EXPECT_EQ(torch.timeout, 10);
+  EXPECT_EQ(last_message(), "明かりが微かになってきている。");
+  EXPECT_TRUE(player->pending_update_flags & update_light);
+  torch.timeout = 1;
+  process_world();
+  EXPECT_EQ(torch.timeout, 0);
+  EXPECT_EQ(last_message(), "明かりが消えてしまった！");
+
+  torch.timeout = 1;
+  set_blind_turns(100);
+  for (int i = 0; i < 5; i++) process_world();
+  EXPECT_EQ(torch.timeout, 1);
+
+  // An artifact light burns no fuel: its timeout is the recharge time of its activation.
+  set_blind_turns(0);
+  torch.artifact = true;
+  torch.timeout = 1;
+  int messages = message_count();
+  process_world();
+  EXPECT_EQ(torch.timeout, 0);
+  EXPECT_EQ(message_count(), messages);
+}
+
+TEST_F(WorldTest, RodsRechargeByTheNumberStillCharging) {
+  use_fake_inventory();
+  fake_object &rods = fake_inventory[3];
+  rods.present = true;
+  rods.tval = 66;
+  rods.number = 2;
+  rods.kind_pval = 100;
+  rods.timeout = 150;
+  rods.inscription = "@z1!!";
+  game_turn = 10;
+  process_world();
+  EXPECT_EQ(rods.timeout, 148);  // both still charging
+  EXPECT_EQ(player->pending_notice_flags & notice_combine, 0u);
+  rods.timeout = 101;
+  process_world();
+  EXPECT_EQ(rods.timeout, 99);  // one rod has finished: the stack may combine again
+  EXPECT_TRUE(player->pending_notice_flags & notice_combine);
+  EXPECT_TRUE(player->pending_window_flags & window_pack);
+  rods.timeout = 1;
+  process_world();
+  EXPECT_EQ(rods.timeout, 0);
+  EXPECT_EQ(last_message(), "item3は全て再充填された。");
+
+  rods.kind_pval = 0;  // a rod kind without a recharge time must not divide by zero
+  rods.number = 1;
+  rods.timeout = 5;
+  process_world();
+  EXPECT_EQ(rods.timeout, 4);
+}
+
+TEST_F(WorldTest, WornDevicesRechargeAndReportWhenAsked) {
+  use_fake_inventory();
+  fake_object &amulet = fake_inventory[SLOT_NECK];
+  amulet.present = true;
+  amulet.tval = 40;
+  amulet.timeout = 1;
+  amulet.inscription = "!!";
+  game_turn = 10;
+  process_world();
+  EXPECT_EQ(amulet.timeout, 0);
+  EXPECT_EQ(last_message(), "item28は再充填された。");
+  EXPECT_TRUE(player->pending_window_flags & window_equipment);
+}
+
+TEST_F(WorldTest, RecallTakesThePlayerUpOrDown) {
+  struct {
+    int level, recall_level;
+    int arrives;
+    const char *text;
+  } cases[] = {{4, 6, 0, "上に引っ張りあげられる感じがする！"},
+               {0, 6, 6, "下に引きずり降ろされる感じがする！"},
+               {0, 0, 1, "下に引きずり降ろされる感じがする！"}};
+  for (auto c : cases) {
+    player->level_number = static_cast<int16_t>(c.level);
+    player->recall_level_number = static_cast<int16_t>(c.recall_level);
+    player->recall_turns = 2;
+    player->leaving = 0;
+    game_turn = 10;
+    process_world();
+    EXPECT_EQ(player->leaving, 0);
+    game_turn = 20;
+    process_world();
+    EXPECT_EQ(player->level_number, c.arrives);
+    EXPECT_EQ(player->leaving, 1);
+    EXPECT_EQ(last_message(), c.text);
+  }
+}
+
+TEST_F(WorldTest, TheTheftAlertCoolsOneStepAtATime) {
+  *game_links.theft_alert_level = 60;
+  player->level_number = 5;
+  player->max_level_number = 8;
+  game_turn = 10;
+  process_world();
+  EXPECT_EQ(*game_links.theft_alert_level, 50);
+  *game_links.theft_alert_level = 30;
+  game_turn = 5000;
+  process_world();
+  EXPECT_EQ(*game_links.theft_alert_level, 29);
+  EXPECT_EQ(last_message(), "ケルベーンは少し落ち着いたようだ。");
+  player->level_number = 4;  // too far above the depths
+  game_turn = 10000;
+  process_world();
+  EXPECT_EQ(*game_links.theft_alert_level, 29);
+}
+
+game_object_view object_with(uint32_t &state, bool artifact, bool ego, int to_a, int to_hd) {
+  game_object_view object{};
+  object.state = &state;
+  object.artifact = artifact;
+  object.ego = ego;
+  object.to_a = static_cast<int16_t>(to_a);
+  object.to_h = static_cast<int16_t>(to_hd);
+  return object;
+}
+
+TEST(pseudo_identification, HeavyAndLightMarks) {
+  struct {
+    bool artifact, ego;
+    uint32_t state;
+    int to_a, to_hd;
+    int heavy, light;
+  } cases[] = {
+      {true, false, 0, 0, 0, 109, 107},          {true, false, OBJECT_CURSED, 0, 0, 101, 103},
+      {false, true, 0, 0, 0, 108, 107},          {false, true, OBJECT_BROKEN, 0, 0, 102, 104},
+      {false, false, OBJECT_CURSED, 5, 5, 103, 103}, {false, false, OBJECT_BROKEN, 0, 0, 104, 104},
+      {false, false, 0, 2, 0, 106, 107},         {false, false, 0, 0, 1, 106, 107},
+      {false, false, 0, -3, 2, 106, 107},        {false, false, 0, 0, 0, 105, 105},
+  };
+  for (auto c : cases) {
+    uint32_t state = c.state;
+    game_object_view object = object_with(state, c.artifact, c.ego, c.to_a, c.to_hd);
+    EXPECT_EQ(heavy_pseudo_id_mark(object), c.heavy);
+    EXPECT_EQ(light_pseudo_id_mark(object), c.light);
+  }
+}
+
+TEST(pseudo_identification, WhatCanBeSensed) {
+  const int sensable[] = {16, 19, 23, 30, 36, 38, 41};
+  const int not_sensable[] = {15, 24, 29, 40, 42, 45, 66, 75};
+  game_object_view object{};
+  for (int tval : sensable) {
+    object.tval = static_cast<uint8_t>(tval);
+    EXPECT_TRUE(is_sensable_item(object)) << tval;
+  }
+  for (int tval : not_sensable) {
+    object.tval = static_cast<uint8_t>(tval);
+    EXPECT_FALSE(is_sensable_item(object)) << tval;
+  }
+  object.tval = 39;
+  object.sval = 0;
+  EXPECT_FALSE(is_sensable_item(object));
+  object.sval = 1;
+  EXPECT_TRUE(is_sensable_item(object));
+}
+
+TEST_F(WorldTest, SensingAWornWeapon) {
+  p_class_record cls{};
+  cls.sense_base = 1;  // senses on every pass
+  cls.flags = CF_PSEUDO_ID_HEAVY;
+  p_class_record *saved = p_class_array;
+  p_class_array = &cls;
+  use_fake_inventory();
+  game_links.equipment_slot_phrase = [](int) { return "武器の"; };
+  fake_object &sword = fake_inventory[SLOT_WEAPON];
+  sword.present = true;
+  sword.tval = 23;
+  sword.to_h = 3;
+  fake_object &known = fake_inventory[SLOT_BODY];
+  known.present = true;
+  known.tval = 36;
+  known.state = OBJECT_KNOWN;
+  sense_inventory();
+  EXPECT_EQ(sword.discount, 106);
+  EXPECT_TRUE(sword.state & OBJECT_SENSED);
+  EXPECT_EQ(known.discount, 0);
+  EXPECT_EQ(last_message(), "武器のitem24(a)は上質という感じがする...");
+  EXPECT_TRUE(player->pending_notice_flags & (notice_combine | notice_reorder));
+
+  sword.state = 0;
+  sword.discount = 0;
+  set_option(OPT_ENGLISH_OBJECT, true);
+  cls.flags = 0;
+  sense_inventory();
+  EXPECT_EQ(sword.discount, 107);
+  EXPECT_EQ(last_message(), "武器のitem24(a)はgoodという感じがする...");
+
+  sword.state = 0;
+  sword.discount = 0;
+  set_confused_turns(10);  // nothing while confused
+  sense_inventory();
+  EXPECT_EQ(sword.discount, 0);
+  p_class_array = saved;
+}
+
+TEST_F(WorldTest, IronmanOnlyKindsAndEgosAreNeverAllocated) {
+  object_kind kinds[3] = {};
+  kinds[1].flags[2] = TR3_IRONMAN_ONLY;
+  kinds[1].tval = 90;  // a magic book of the class
+  kinds[1].sval = 4;
+  kinds[2].tval = 90;
+  ego_item_record egos[2] = {};
+  egos[1].flags[2] = TR3_IRONMAN_ONLY;
+  alloc_entry kind_rows[2] = {{1, 5, 10, 10, 10}, {2, 5, 10, 10, 10}};
+  alloc_entry ego_rows[1] = {{1, 5, 10, 10, 10}};
+  p_class_record cls{};
+  cls.spell_book = 90;
+  for (class_spell &spell : cls.spells) spell.level = 5;
+
+  object_kind *saved_kinds = object_kind_array;
+  ego_item_record *saved_egos = ego_item_array;
+  alloc_entry *saved_kind_table = object_alloc_table, *saved_ego_table = ego_alloc_table;
+  uint16_t saved_kind_count = object_alloc_count, saved_ego_count = ego_alloc_count;
+  p_class_record *saved_classes = p_class_array;
+  object_kind_array = kinds;
+  ego_item_array = egos;
+  object_alloc_table = kind_rows;
+  object_alloc_count = 2;
+  ego_alloc_table = ego_rows;
+  ego_alloc_count = 1;
+  p_class_array = &cls;
+  game_links.spell_in_book = [](int sval, int slot) { return sval == 4 && slot < 2 ? 40 + slot : -1; };
+
+  forbid_ironman_only_kinds();
+  forbid_ironman_only_egos();
+  EXPECT_EQ(kind_rows[0].base_weight + kind_rows[0].filtered_weight + kind_rows[0].working_weight, 0);
+  EXPECT_EQ(kind_rows[1].base_weight, 10);
+  EXPECT_EQ(ego_rows[0].base_weight + ego_rows[0].filtered_weight + ego_rows[0].working_weight, 0);
+  EXPECT_EQ(cls.spells[40].level, 70);
+  EXPECT_EQ(cls.spells[41].level, 70);
+  EXPECT_EQ(cls.spells[42].level, 5);
+
+  object_kind_array = saved_kinds;
+  ego_item_array = saved_egos;
+  object_alloc_table = saved_kind_table;
+  ego_alloc_table = saved_ego_table;
+  object_alloc_count = saved_kind_count;
+  ego_alloc_count = saved_ego_count;
+  p_class_array = saved_classes;
+}
+
+}  // namespace
