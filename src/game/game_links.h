@@ -1,9 +1,9 @@
 // Links from the game loop to state and routines that other modules own: the savefile, the
-// object and monster lists, the stores and quests, the player's damage and teleports,
-// running, creation, closing, and the front end's settings. (What the level code already
-// asks of the object and monster modules, the game loop takes from dungeon_links too: the
-// clearing of both lists, the objects of a grid, the monster list's high-water mark and the
-// placing of a wandering monster.)
+// monster list, object names, pack housekeeping and squelch, the stores and quests, the
+// player's damage and teleports, running, creation, closing, and the front end's settings.
+// (What the level code already asks of the monster module, the game loop takes from
+// dungeon_links too: the clearing of the list, its high-water mark and the placing of a
+// wandering monster.)
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts (or
 // the start-up wiring does it for them). Until then every data link points at private storage
@@ -15,27 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the game loop needs to know of one object (in the inventory, the home or on the
-// floor), with pointers to the fields it changes.
-struct game_object_view {
-  int16_t kind;
-  uint8_t tval, sval;
-  uint8_t number;
-  int16_t kind_pval;       // the pval of its kind: a rod kind's recharge time
-  bool artifact, ego;
-  bool easy_know_aware;    // its kind is EASY_KNOW and aware
-  int16_t to_h, to_d, to_a;
-  const char *inscription; // null when it has none
-  uint8_t *discount;       // the discount, or from 100 up its pseudo-identification mark
-  uint32_t *state;         // the object state bits
-  int16_t *timeout;        // recharge time left; a light source's turns of light
-};
-
-// Object state bits the loop reads.
-constexpr uint32_t OBJECT_SENSED = 0x1;
-constexpr uint32_t OBJECT_KNOWN = 0x8;
-constexpr uint32_t OBJECT_CURSED = 0x40;
-constexpr uint32_t OBJECT_BROKEN = 0x80;
+struct object_record;
 
 // What the game loop needs of one monster slot, with pointers to the fields it changes.
 struct game_monster_view {
@@ -98,26 +78,22 @@ struct game_links_record {
   bool (*race_lore)(int race, race_lore_digest *out);
 
   // --- Objects ------------------------------------------------------------------------------
-  int (*live_object_count)();
-  int (*object_list_high_water)();
-  void (*compact_object_slots)(int count);
-  bool (*view_inventory_object)(int slot, game_object_view *out);  // slots 0..35
-  bool (*view_home_object)(int entry, game_object_view *out);
-  bool (*view_floor_object)(int index, game_object_view *out);
-  void (*inventory_object_name)(int slot, int mode, char *buffer, std::size_t size);
-  char (*inventory_slot_letter)(int slot);
+  // An entry of the home's stock (0..239); null when there is none.
+  object_record *(*home_stock_entry)(int entry);
+  void (*build_object_name)(char *buffer, std::size_t size, const object_record *object, int mode);
+  char (*inventory_index_to_letter)(int slot);
   const char *(*equipment_slot_phrase)(int slot);
-  // Pack housekeeping: drop (a copy of) a slot's object near the player, change its count,
-  // report what the slot now holds, close the gap of an emptied slot.
-  void (*drop_inventory_object_nearby)(int slot);
-  void (*increase_inventory_slot)(int slot, int amount);  // amount may be negative
-  void (*report_inventory_slot)(int slot);
-  void (*optimize_inventory_slot)(int slot);
-  // Squelch: the verdict on a pack object sensed with a mark, its label, and the
-  // destruction it asks for (true when the object was destroyed).
-  int (*squelch_verdict)(int slot, int mark);
+  // Pack housekeeping: drop (a copy of) an object near a grid, change a slot's count, report
+  // what the slot now holds, close the gap of an emptied slot.
+  void (*drop_object_nearby)(object_record *object, int break_chance, int row, int col);
+  void (*change_inventory_quantity)(int slot, int delta);
+  void (*report_inventory_quantity)(int slot);
+  void (*remove_empty_inventory_item)(int slot);
+  // Squelch: the verdict on an object sensed with a mark, its label, and the destruction it
+  // asks for (true when the object was destroyed).
+  int (*squelch_verdict)(const object_record *object, int mark, bool use_object);
   const char *(*squelch_verdict_label)(int verdict);
-  bool (*destroy_squelched_object)(int slot, int verdict);
+  bool (*destroy_squelched_item)(int verdict, int item, object_record *object);
 
   // --- Quests and stores --------------------------------------------------------------------
   void (*fail_active_quest)();

@@ -3,27 +3,15 @@
 // here.
 #include "game/module_wiring.h"
 
-#include "dungeon/flow.h"
-#include "dungeon/generate.h"
-#include "dungeon/grid.h"
+#include "commands/text_viewer.h"
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
-#include "dungeon/view.h"
+#include "game/command_dispatch.h"
 #include "game/game_links.h"
 #include "game/game_state.h"
 #include "interface/keys.h"
+#include "objects/object.h"
 #include "player/player_links.h"
-
-namespace {
-
-void force_flow_update(int flow_class) { update_flow_map(true, flow_class); }
-
-void show_level_overview() {
-  int row = 0, col = 0;
-  draw_reduced_level_map(&row, &col);
-}
-
-}  // namespace
 
 void link_game_modules() {
   // The options and the player record, for the interface layer and the pref files.
@@ -37,17 +25,14 @@ void link_game_modules() {
   dungeon_links.notable_room_name = notable_room_name;
   dungeon_links.theft_alert_level = game_links.theft_alert_level;
 
-  // The level: the map display, view, flow and feeling for the interface and player code.
+  // The level: the map display for the interface layer (the player code links the level
+  // code itself).
   interface_links.move_cursor_to_grid = move_cursor_to_grid;
-  player_links.level_feeling = &level_feeling;
-  player_links.level_feeling_known = &level_feeling_known;
-  player_links.graphics_mode = dungeon_links.graphics_mode;
-  player_links.bigtile_mode = dungeon_links.bigtile_mode;
-  player_links.clear_player_view = clear_player_view;
-  player_links.recompute_player_view = recompute_player_view;
-  player_links.force_flow_update = force_flow_update;
-  player_links.redraw_map_panel = redraw_map_panel;
-  player_links.redraw_grid = redraw_grid;
-  player_links.show_level_overview = show_level_overview;
-  player_links.interrupt_player_activity = interrupt_player_activity;
+
+  // Objects: floor piles for the level code.
+  link_objects();
+
+  // Commands.
+  command_handlers.show_reduced_map = cmd_show_reduced_map;
+  command_handlers.help = cmd_help;
 }

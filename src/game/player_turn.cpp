@@ -13,6 +13,7 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -64,28 +65,23 @@ void interrupt_on_pending_key() {
 }
 
 char slot_letter(int slot) {
-  if (game_links.inventory_slot_letter) return game_links.inventory_slot_letter(slot);
+  if (game_links.inventory_index_to_letter) return game_links.inventory_index_to_letter(slot);
   return static_cast<char>('a' + slot);
 }
 
 // An object in the overflow slot falls to the floor.
 void drop_overflowing_object() {
-  game_object_view object{};
-  if (!game_links.view_inventory_object ||
-      !game_links.view_inventory_object(SLOT_OVERFLOW, &object)) {
-    return;
-  }
+  object_record *object = &inventory_slots[SLOT_OVERFLOW];
+  if (!object->kind) return;
   interrupt_activity();
   print_message("ザックからアイテムがあふれた！");
   char name[NAME_SIZE] = "";
-  if (game_links.inventory_object_name) {
-    game_links.inventory_object_name(SLOT_OVERFLOW, 3, name, sizeof name);
-  }
+  if (game_links.build_object_name) game_links.build_object_name(name, sizeof name, object, 3);
   print_message_format("%sが落ちた。(%c)", name, slot_letter(SLOT_OVERFLOW));
-  if (game_links.drop_inventory_object_nearby) game_links.drop_inventory_object_nearby(SLOT_OVERFLOW);
-  if (game_links.increase_inventory_slot) game_links.increase_inventory_slot(SLOT_OVERFLOW, -255);
-  if (game_links.report_inventory_slot) game_links.report_inventory_slot(SLOT_OVERFLOW);
-  if (game_links.optimize_inventory_slot) game_links.optimize_inventory_slot(SLOT_OVERFLOW);
+  if (game_links.drop_object_nearby) game_links.drop_object_nearby(object, 0, player->row, player->col);
+  if (game_links.change_inventory_quantity) game_links.change_inventory_quantity(SLOT_OVERFLOW, -255);
+  if (game_links.report_inventory_quantity) game_links.report_inventory_quantity(SLOT_OVERFLOW);
+  if (game_links.remove_empty_inventory_item) game_links.remove_empty_inventory_item(SLOT_OVERFLOW);
   process_all_pending_work();
 }
 

@@ -17,6 +17,7 @@
 #include "game/game_state.h"
 #include "game/world.h"
 #include "interface/pref_file.h"
+#include "objects/object.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
 #include "player/options.h"
@@ -233,7 +234,7 @@ void run_game(bool new_game) {
     if (!player->playing && !player->is_dead) break;
 
     note_unvisited_room();
-    if (dungeon_links.clear_all_objects) dungeon_links.clear_all_objects();
+    clear_all_objects();
     if (dungeon_links.clear_all_monsters) dungeon_links.clear_all_monsters();
     check_quest_failure_on_leaving();
     flush_pending_message();

@@ -11,6 +11,7 @@
 #include "game/world.h"
 #include "interface/keys.h"
 #include "interface/prompts.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -83,12 +84,23 @@ void start_quest_of_level() {
   if (index >= 0) quest_array[index].started = 1;
 }
 
-// Compacts a list that is nearly full, or closes the gaps of one that has many.
-void compact_list(int (*live_count)(), int (*high_water)(), void (*compact)(int), int size) {
-  if (!live_count || !compact) return;
-  int live = live_count();
-  if (live + COMPACTION_MARGIN > size) compact(COMPACTION_COUNT);
-  if (high_water && live_count() + COMPACTION_MARGIN < high_water()) compact(0);
+// Compacts the monster list when it is nearly full, or closes its gaps when it has many.
+void compact_monster_list() {
+  if (!game_links.live_monster_count || !game_links.compact_monster_slots || !game_limits) return;
+  if (game_links.live_monster_count() + COMPACTION_MARGIN > game_limits->monster_list_size) {
+    game_links.compact_monster_slots(COMPACTION_COUNT);
+  }
+  if (dungeon_links.monster_high_water &&
+      game_links.live_monster_count() + COMPACTION_MARGIN < dungeon_links.monster_high_water()) {
+    game_links.compact_monster_slots(0);
+  }
+}
+
+// The same two tests for the object list.
+void compact_object_list() {
+  if (!object_list) return;
+  if (live_object_count + COMPACTION_MARGIN > object_list_size) compact_object_slots(COMPACTION_COUNT);
+  if (live_object_count + COMPACTION_MARGIN < object_list_high_water) compact_object_slots(0);
 }
 
 // The processing after each phase of a game turn; false when the player is leaving.
@@ -171,12 +183,8 @@ void run_level() {
 }
 
 bool run_game_turn() {
-  if (game_limits) {
-    compact_list(game_links.live_monster_count, dungeon_links.monster_high_water,
-                 game_links.compact_monster_slots, game_limits->monster_list_size);
-    compact_list(game_links.live_object_count, game_links.object_list_high_water,
-                 game_links.compact_object_slots, game_limits->object_list_size);
-  }
+  compact_monster_list();
+  compact_object_list();
 
   while (player->energy >= ENERGY_FULL_TURN && !player->leaving) {
     run_monster_turns(player->energy + 1);

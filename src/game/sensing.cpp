@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "data/flag_names.h"
+#include "data/object_records.h"
 #include "data/player_records.h"
 #include "dungeon/grid.h"
 #include "game/game_links.h"
 #include "game/world.h"
+#include "interface/message_log.h"
 #include "interface/prompts.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -16,20 +19,9 @@
 
 namespace {
 
-constexpr int MARK_FIRST = 101;
-constexpr int MARK_TERRIBLE = 101;
-constexpr int MARK_WORTHLESS = 102;
-constexpr int MARK_CURSED = 103;
-constexpr int MARK_BROKEN = 104;
-constexpr int MARK_AVERAGE = 105;
-constexpr int MARK_GOOD = 106;
-constexpr int MARK_GOOD_LIGHT = 107;
-constexpr int MARK_EXCELLENT = 108;
-constexpr int MARK_SPECIAL = 109;
-constexpr int MARK_INDESTRUCTIBLE = 111;
-constexpr int MARK_LAST = 111;
+constexpr int MARK_FIRST = PSEUDO_ID_TERRIBLE;
+constexpr int MARK_LAST = PSEUDO_ID_INDESTRUCTIBLE;
 
-constexpr int TVAL_LIGHT = 39;
 constexpr int NAME_SIZE = 80;
 constexpr int RECHARGED_NAME_SIZE = 120;
 constexpr int32_t RANDOM_BOUND_MAX = 1 << 28;
@@ -43,21 +35,28 @@ const char *const feeling_texts_en[MARK_LAST - MARK_FIRST + 1] = {
     "good", "excellent", "special", "uncursed", "indestructible",
 };
 
-bool cursed(const game_object_view &object) { return *object.state & OBJECT_CURSED; }
-bool broken(const game_object_view &object) { return *object.state & OBJECT_BROKEN; }
+bool cursed(const object_record *object) { return object->state & OBJECT_STATE_CURSED; }
+bool broken(const object_record *object) { return object->state & OBJECT_STATE_BROKEN; }
 
 void minor_interrupt() {
   if (is_option_on(OPT_DISTURB_MINOR)) interrupt_player_activity(false);
 }
 
 char slot_letter(int slot) {
-  if (game_links.inventory_slot_letter) return game_links.inventory_slot_letter(slot);
+  if (game_links.inventory_index_to_letter) return game_links.inventory_index_to_letter(slot);
   return static_cast<char>('a' + (slot >= SLOT_WEAPON ? slot - SLOT_WEAPON : slot));
 }
 
-void object_name(int slot, int mode, char *buffer, std::size_t size) {
+void object_name(const object_record *object, int mode, char *buffer, std::size_t size) {
   buffer[0] = '\0';
-  if (game_links.inventory_object_name) game_links.inventory_object_name(slot, mode, buffer, size);
+  if (game_links.build_object_name) game_links.build_object_name(buffer, size, object, mode);
+}
+
+// An object of an EASY_KNOW kind that is aware tells nothing more by sensing.
+bool easy_know_and_aware(const object_record *object) {
+  if (!object_kind_array) return false;
+  const object_kind &kind = object_kind_array[object->kind];
+  return (kind.flags[2] & TR3_EASY_KNOW) && kind.aware;
 }
 
 // Whether this pass senses anything: the class's chance, lower at higher character levels.
@@ -75,30 +74,30 @@ bool sensing_happens_now() {
 
 }  // namespace
 
-int heavy_pseudo_id_mark(const game_object_view &object) {
-  if (object.artifact) return cursed(object) || broken(object) ? MARK_TERRIBLE : MARK_SPECIAL;
-  if (object.ego) return cursed(object) || broken(object) ? MARK_WORTHLESS : MARK_EXCELLENT;
-  if (cursed(object)) return MARK_CURSED;
-  if (broken(object)) return MARK_BROKEN;
-  if (object.to_a > 0) return MARK_GOOD;
-  if (object.to_h + object.to_d > 0) return MARK_GOOD;
-  return MARK_AVERAGE;
+int heavy_pseudo_id_mark(const object_record *object) {
+  if (object->artifact) return cursed(object) || broken(object) ? PSEUDO_ID_TERRIBLE : PSEUDO_ID_SPECIAL;
+  if (object->ego) return cursed(object) || broken(object) ? PSEUDO_ID_WORTHLESS : PSEUDO_ID_EXCELLENT;
+  if (cursed(object)) return PSEUDO_ID_CURSED;
+  if (broken(object)) return PSEUDO_ID_BROKEN;
+  if (object->to_ac > 0) return PSEUDO_ID_GOOD;
+  if (object->to_hit + object->to_dam > 0) return PSEUDO_ID_GOOD;
+  return PSEUDO_ID_AVERAGE;
 }
 
-int light_pseudo_id_mark(const game_object_view &object) {
-  if (cursed(object)) return MARK_CURSED;
-  if (broken(object)) return MARK_BROKEN;
-  if (object.artifact || object.ego || object.to_a > 0) return MARK_GOOD_LIGHT;
-  if (object.to_h + object.to_d > 0) return MARK_GOOD_LIGHT;
-  return MARK_AVERAGE;
+int light_pseudo_id_mark(const object_record *object) {
+  if (cursed(object)) return PSEUDO_ID_CURSED;
+  if (broken(object)) return PSEUDO_ID_BROKEN;
+  if (object->artifact || object->ego || object->to_ac > 0) return PSEUDO_ID_GOOD_WEAK;
+  if (object->to_hit + object->to_dam > 0) return PSEUDO_ID_GOOD_WEAK;
+  return PSEUDO_ID_AVERAGE;
 }
 
-bool is_sensable_item(const game_object_view &object) {
-  int tval = object.tval;
-  if (tval >= 16 && tval <= 23) return true;  // missiles, launchers, diggers, melee weapons
-  if (tval >= 30 && tval <= 38) return true;  // boots .. dragon scale mail
-  if (tval == 41) return true;                // dragon scale shields
-  return tval == TVAL_LIGHT && object.sval == 1;
+bool is_sensable_item(const object_record *object) {
+  int tval = object->tval;
+  if (tval >= TVAL_SHOT && tval <= TVAL_SWORD) return true;          // missiles .. swords
+  if (tval >= TVAL_BOOTS && tval <= TVAL_DRAGON_ARMOR) return true;  // boots .. dragon mail
+  if (tval == TVAL_DRAGON_SHIELD) return true;
+  return tval == TVAL_LIGHT && object->sval == 1;
 }
 
 const char *pseudo_id_feeling_text(int mark) {
@@ -107,36 +106,31 @@ const char *pseudo_id_feeling_text(int mark) {
   return texts[mark - MARK_FIRST];
 }
 
-void report_recharged(int slot) {
-  game_object_view object{};
-  if (!game_links.view_inventory_object || !game_links.view_inventory_object(slot, &object)) return;
-  if (!object.inscription || !std::strstr(object.inscription, "!!")) return;
+void report_recharged(const object_record *object) {
+  const char *inscription = object->inscription ? interned_string(object->inscription) : nullptr;
+  if (!inscription || !std::strstr(inscription, "!!")) return;
   char name[RECHARGED_NAME_SIZE];
-  object_name(slot, 0, name, sizeof name);
+  object_name(object, 0, name, sizeof name);
   minor_interrupt();
-  print_message_format(object.number > 1 ? "%sは全て再充填された。" : "%sは再充填された。", name);
+  print_message_format(object->number > 1 ? "%sは全て再充填された。" : "%sは再充填された。", name);
 }
 
 void sense_inventory() {
   if (player->confused_turns) return;
   if (!sensing_happens_now()) return;
-  if (!game_links.view_inventory_object) return;
   bool heavy = p_class_array[player->player_class].flags & CF_PSEUDO_ID_HEAVY;
 
   for (int slot = 0; slot < INVENTORY_SLOT_COUNT; slot++) {
-    game_object_view object{};
-    if (!game_links.view_inventory_object(slot, &object) || !object.discount || !object.state) {
-      continue;
-    }
-    if (!is_sensable_item(object)) continue;
-    if (*object.discount != 0 && *object.discount != MARK_INDESTRUCTIBLE) continue;
-    if (*object.state & (OBJECT_SENSED | OBJECT_KNOWN)) continue;
-    if (object.easy_know_aware) continue;
+    object_record *object = &inventory_slots[slot];
+    if (!object->kind || !is_sensable_item(object)) continue;
+    if (object->discount != 0 && object->discount != PSEUDO_ID_INDESTRUCTIBLE) continue;
+    if (object->state & (OBJECT_STATE_SENSED | OBJECT_STATE_KNOWN)) continue;
+    if (easy_know_and_aware(object)) continue;
     bool in_pack = slot < SLOT_WEAPON;
     if (in_pack && random_below(5) != 0) continue;
 
     int mark;
-    if (*object.discount == MARK_INDESTRUCTIBLE) {
+    if (object->discount == PSEUDO_ID_INDESTRUCTIBLE) {
       mark = heavy_pseudo_id_mark(object);
       heavy = true;
     } else {
@@ -144,10 +138,10 @@ void sense_inventory() {
     }
 
     int verdict = 0;
-    if (in_pack && game_links.squelch_verdict) verdict = game_links.squelch_verdict(slot, mark);
+    if (in_pack && game_links.squelch_verdict) verdict = game_links.squelch_verdict(object, mark, false);
     minor_interrupt();
     char name[NAME_SIZE];
-    object_name(slot, 0, name, sizeof name);
+    object_name(object, 0, name, sizeof name);
     const char *feeling = pseudo_id_feeling_text(mark);
     if (in_pack) {
       const char *label =
@@ -161,13 +155,13 @@ void sense_inventory() {
                            slot_letter(slot), feeling);
     }
 
-    *object.discount = static_cast<uint8_t>(mark);
-    *object.state |= OBJECT_SENSED;
+    object->discount = static_cast<uint8_t>(mark);
+    object->state |= OBJECT_STATE_SENSED;
     player->pending_notice_flags |= notice_combine | notice_reorder;
     player->pending_window_flags |= window_pack | window_equipment;
     // A destroyed pack object closes up the pack: its slot holds the next one now.
-    if (in_pack && game_links.destroy_squelched_object &&
-        game_links.destroy_squelched_object(slot, verdict)) {
+    if (in_pack && game_links.destroy_squelched_item &&
+        game_links.destroy_squelched_item(verdict, slot, object)) {
       slot--;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "data/object_records.h"
 #include "data/player_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
@@ -14,6 +15,7 @@
 #include "game/game_state.h"
 #include "interface/keys.h"
 #include "interface/prompts.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -48,8 +50,6 @@ constexpr int FOOD_GORGED = 15000;
 constexpr int FOOD_FULL_RATE = 1000;
 constexpr int FOOD_WEAK = 500;
 constexpr int FOOD_STARVING = 100;
-constexpr int TVAL_LIGHT = 39;
-constexpr int TVAL_ROD = 66;
 constexpr int CUT_TOO_DEEP_TO_HEAL = 1000;
 constexpr int RECALL_SOUND = 24;
 constexpr int CURSED_TELEPORT_DISTANCE = 40;
@@ -205,18 +205,17 @@ void count_down_timed_effects() {
               set_cut_level);
 }
 
-bool view_inventory(int slot, game_object_view *object) {
-  *object = game_object_view{};
-  return game_links.view_inventory_object && game_links.view_inventory_object(slot, object) &&
-         object->timeout;
+// The object in an inventory slot with a timeout, or null.
+object_record *timed_inventory_object(int slot) {
+  object_record *object = &inventory_slots[slot];
+  return object->kind && object->timeout ? object : nullptr;
 }
 
 // The light source burns its fuel, with warnings as it runs low.
 void burn_light_fuel() {
-  game_object_view light;
-  if (view_inventory(SLOT_LIGHT, &light) && light.tval == TVAL_LIGHT && !light.artifact &&
-      *light.timeout > 0) {
-    int16_t &turns = *light.timeout;
+  object_record *light = timed_inventory_object(SLOT_LIGHT);
+  if (light && light->tval == TVAL_LIGHT && !light->artifact && light->timeout > 0) {
+    int16_t &turns = light->timeout;
     turns--;
     if (turns < 100 || turns % 100 == 0) player->pending_window_flags |= window_equipment;
     if (player->blind_turns) {
@@ -236,12 +235,12 @@ void burn_light_fuel() {
 void recharge_equipment() {
   bool any = false;
   for (int slot = SLOT_WEAPON; slot < INVENTORY_SLOT_COUNT; slot++) {
-    game_object_view object;
-    if (!view_inventory(slot, &object) || *object.timeout <= 0) continue;
-    if (object.tval == TVAL_LIGHT && !object.artifact) continue;
-    (*object.timeout)--;
-    if (*object.timeout == 0) {
-      report_recharged(slot);
+    object_record *object = timed_inventory_object(slot);
+    if (!object || object->timeout <= 0) continue;
+    if (object->tval == TVAL_LIGHT && !object->artifact) continue;
+    object->timeout--;
+    if (object->timeout == 0) {
+      report_recharged(object);
       any = true;
     }
   }
@@ -249,26 +248,27 @@ void recharge_equipment() {
 }
 
 // A stack of rods recharges one step; true when a rod of it finished charging.
-bool recharge_rod_stack(const game_object_view &rod) {
-  int per_rod = rod.kind_pval > 0 ? rod.kind_pval : 1;
+bool recharge_rod_stack(object_record *rod) {
+  int per_rod = object_kind_array ? object_kind_array[rod->kind].pval : 0;
+  if (per_rod < 1) per_rod = 1;
   auto charging = [&](int timeout) {
     int count = (timeout + per_rod - 1) / per_rod;
-    return count > rod.number ? static_cast<int>(rod.number) : count;
+    return count > rod->number ? static_cast<int>(rod->number) : count;
   };
-  int before = charging(*rod.timeout);
-  int timeout = *rod.timeout - before;
-  *rod.timeout = static_cast<int16_t>(timeout < 0 ? 0 : timeout);
-  return charging(*rod.timeout) < before;
+  int before = charging(rod->timeout);
+  int timeout = rod->timeout - before;
+  rod->timeout = static_cast<int16_t>(timeout < 0 ? 0 : timeout);
+  return charging(rod->timeout) < before;
 }
 
 void recharge_pack_rods() {
   bool counted = false;
   for (int slot = 0; slot < INVENTORY_PACK_SLOTS; slot++) {
-    game_object_view rod;
-    if (!view_inventory(slot, &rod) || rod.tval != TVAL_ROD) continue;
+    object_record *rod = timed_inventory_object(slot);
+    if (!rod || rod->tval != TVAL_ROD) continue;
     if (recharge_rod_stack(rod)) {
       counted = true;
-      if (*rod.timeout == 0) report_recharged(slot);
+      if (rod->timeout == 0) report_recharged(rod);
     }
   }
   if (counted) {
@@ -279,32 +279,26 @@ void recharge_pack_rods() {
 
 // The first entries of the home recharge silently.
 void recharge_home() {
-  if (!game_links.view_home_object) return;
+  if (!game_links.home_stock_entry) return;
   for (int entry = 0; entry < HOME_ENTRIES_RECHARGED; entry++) {
-    game_object_view object{};
-    if (!game_links.view_home_object(entry, &object) || !object.timeout || !*object.timeout) {
-      continue;
-    }
-    if (object.tval == TVAL_ROD) {
+    object_record *object = game_links.home_stock_entry(entry);
+    if (!object || !object->kind || !object->timeout) continue;
+    if (object->tval == TVAL_ROD) {
       recharge_rod_stack(object);
-    } else if (object.artifact && *object.timeout > 0) {
-      (*object.timeout)--;
+    } else if (object->artifact && object->timeout > 0) {
+      object->timeout--;
     }
   }
 }
 
 // Rods lying on the floor recharge by the number in the stack.
 void recharge_floor_rods() {
-  if (!game_links.view_floor_object || !game_links.object_list_high_water) return;
-  int high_water = game_links.object_list_high_water();
-  for (int index = 1; index < high_water; index++) {
-    game_object_view rod{};
-    if (!game_links.view_floor_object(index, &rod) || rod.tval != TVAL_ROD || !rod.timeout ||
-        !*rod.timeout) {
-      continue;
-    }
-    int timeout = *rod.timeout - rod.number;
-    *rod.timeout = static_cast<int16_t>(timeout < 0 ? 0 : timeout);
+  if (!object_list) return;
+  for (int index = 1; index < object_list_high_water; index++) {
+    object_record &rod = object_list[index];
+    if (!rod.kind || rod.tval != TVAL_ROD || !rod.timeout) continue;
+    int timeout = rod.timeout - rod.number;
+    rod.timeout = static_cast<int16_t>(timeout < 0 ? 0 : timeout);
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-struct game_object_view;
+struct object_record;
 
 // Noise fades by this much a game turn, down to the player's own noise.
 constexpr int NOISE_FADE_PER_TURN = 400;
@@ -27,15 +27,15 @@ int digestion_per_hundred_turns();
 // One pass of sensing the inventory.
 void sense_inventory();
 // The pseudo-identification marks of heavy (101..109) and light (103..107) sensing.
-int heavy_pseudo_id_mark(const game_object_view &object);
-int light_pseudo_id_mark(const game_object_view &object);
+int heavy_pseudo_id_mark(const object_record *object);
+int light_pseudo_id_mark(const object_record *object);
 // Whether sensing can tell anything of the object.
-bool is_sensable_item(const game_object_view &object);
+bool is_sensable_item(const object_record *object);
 // The feeling text of a pseudo-identification mark (101..111), in the language of the
 // object names; null for another value.
 const char *pseudo_id_feeling_text(int mark);
-// The "!!" notice of a recharged object in an inventory slot.
-void report_recharged(int slot);
+// The "!!" notice of a recharged object.
+void report_recharged(const object_record *object);
 
 // At a game start with stores: kinds and egos marked IRONMAN_ONLY are never allocated, and
 // the spells of such books can never be learned.

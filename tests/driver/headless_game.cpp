@@ -9,7 +9,7 @@
 //     character R C     the race and class numbers of the test character (default 0 0)
 //     stats N           every base stat of the test character (default 10, low enough that
 //                       no race and class gains speed from its DEX)
-//     speed-item P      the test character wears a ring with SPEED of pval P
+//     speed-item P      the test character wears a Ring of Speed of pval P
 //
 //   Play, each run when the game next waits for a key and every key typed so far has been
 //   read (so that a mark sees the game between two commands):
@@ -31,8 +31,9 @@
 // waits after that is ended as a failure ("the script ran dry").
 //
 // The character: until character creation is in the program, the test-only routine
-// make_test_character stands in for it (a level 1 character of the chosen race and class); likewise test_only_restore_default_symbols, the map-panel centring
-// and the speed ring stand in for the symbol reset, the map viewport and the objects.
+// make_test_character stands in for it (a level 1 character of the chosen race and class);
+// likewise test_only_restore_default_symbols and test_only_center_map_panel stand in for the
+// symbol reset and the map viewport, and test_only_color_table for the color table.
 #include "headless_game.h"
 
 #include <iconv.h>
@@ -59,6 +60,8 @@
 #include "game/game_state.h"
 #include "game/module_wiring.h"
 #include "interface/pref_file.h"
+#include "objects/object.h"
+#include "objects/object_value.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -73,6 +76,7 @@ namespace {
 constexpr int SCREEN_WIDTH = 80;
 constexpr int SCREEN_HEIGHT = 24;
 constexpr int KEY_QUEUE_SIZE = 1024;
+constexpr int RING_OF_SPEED = 31;  // the sval of the Ring of Speed
 constexpr int STARVE_LIMIT = 20;
 
 // --- Text conversion ------------------------------------------------------------------------
@@ -376,6 +380,14 @@ void make_test_character() {
     options->option_flags[OPTION_ADULT_FIRST + number] = options->option_flags[OPTION_BIRTH_FIRST + number];
     options->option_flags[OPTION_SCORE_FIRST + number] = options->option_flags[OPTION_CHEAT_FIRST + number];
   }
+  for (object_record &object : inventory_slots) clear_object_record(&object);
+  if (run.speed_pval) {
+    object_record &ring = inventory_slots[SLOT_LEFT_RING];
+    init_object_from_kind(&ring, find_kind_by_tval_sval(TVAL_RING, RING_OF_SPEED));
+    ring.pval = static_cast<int16_t>(run.speed_pval);
+    mark_object_known(&ring);
+    player->equipment_count = 1;
+  }
   player->pending_update_flags |= update_bonuses | update_hit_points | update_mana | update_spells;
 }
 
@@ -407,27 +419,6 @@ void test_only_center_map_panel() {
   player->panel_row = static_cast<int16_t>(row);
   player->panel_col = static_cast<int16_t>(col);
   player->pending_redraw_flags |= redraw_map;
-}
-
-// Stands in for the objects: the speed ring on the left hand.
-bool test_only_view_equipment(int slot, equipment_slot_view *out) {
-  if (slot != SLOT_LEFT_RING || !current_run || !current_run->speed_pval) return false;
-  *out = equipment_slot_view{};
-  out->tval = 45;  // rings
-  out->kind = 1;
-  for (int kind = 1; kind < game_limits->object_kind_count; kind++) {
-    if (object_kind_array[kind].tval == out->tval) {
-      out->kind = static_cast<int16_t>(kind);
-      out->sval = object_kind_array[kind].sval;
-      break;
-    }
-  }
-  out->pval = static_cast<int16_t>(current_run->speed_pval);
-  out->known = true;
-  out->flags[0] = TR1_SPEED;
-  out->symbol_attr = 1;
-  out->symbol_char = '=';
-  return true;
 }
 
 // --- Set-up and teardown ----------------------------------------------------------------------
@@ -548,8 +539,6 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
       game_links.restore_default_symbols = test_only_restore_default_symbols;
     }
     if (!player_links.verify_map_panel) player_links.verify_map_panel = test_only_center_map_panel;
-    if (!dungeon_links.verify_map_panel) dungeon_links.verify_map_panel = test_only_center_map_panel;
-    if (!player_links.view_equipment_slot) player_links.view_equipment_slot = test_only_view_equipment;
     random_index = 0;
     random_quick_value = 0;
     seed_random(run.seed);
@@ -569,10 +558,6 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
     game_links.restore_default_symbols = nullptr;
   }
   if (player_links.verify_map_panel == test_only_center_map_panel) player_links.verify_map_panel = nullptr;
-  if (dungeon_links.verify_map_panel == test_only_center_map_panel) dungeon_links.verify_map_panel = nullptr;
-  if (player_links.view_equipment_slot == test_only_view_equipment) {
-    player_links.view_equipment_slot = nullptr;
-  }
   free_game_data();
   if (own_colors) pref_targets.color_table = nullptr;
   game_started = 0;

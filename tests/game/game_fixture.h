@@ -1,7 +1,7 @@
 // The fixture of the game-loop unit tests: an 80x24 memory terminal as the main terminal, the
 // options at their defaults (with auto_more on, so messages never wait), the modules wired, a
-// started game with a fresh player on an empty level of plain floor, and recorders that the
-// tests install in the loop's links (fake monsters, inventory objects and calls made).
+// started game with a fresh player on an empty level of plain floor, a few object kinds, and
+// recorders that the tests install in the loop's links (fake monsters, calls made).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/flag_names.h"
+#include "data/object_records.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
@@ -24,6 +26,7 @@
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -74,53 +77,32 @@ inline void run_fake_monster_turns(int threshold) {
   }
 }
 
-// Fake inventory objects, by slot.
-struct fake_object {
-  bool present = false;
-  uint8_t tval = 0, sval = 0, number = 1;
-  int16_t kind_pval = 0;
-  bool artifact = false, ego = false, easy_know_aware = false;
-  int16_t to_h = 0, to_d = 0, to_a = 0;
-  std::string inscription;
-  uint8_t discount = 0;
-  uint32_t state = 0;
-  int16_t timeout = 0;
-};
-inline fake_object fake_inventory[INVENTORY_SLOT_COUNT];
-
-inline bool view_fake_object(fake_object &o, game_object_view *out) {
-  if (!o.present) return false;
-  out->kind = 1;
-  out->tval = o.tval;
-  out->sval = o.sval;
-  out->number = o.number;
-  out->kind_pval = o.kind_pval;
-  out->artifact = o.artifact;
-  out->ego = o.ego;
-  out->easy_know_aware = o.easy_know_aware;
-  out->to_h = o.to_h;
-  out->to_d = o.to_d;
-  out->to_a = o.to_a;
-  out->inscription = o.inscription.empty() ? nullptr : o.inscription.c_str();
-  out->discount = &o.discount;
-  out->state = &o.state;
-  out->timeout = &o.timeout;
-  return true;
+// Names of inventory objects: "item" and the slot.
+inline void name_inventory_object(char *buffer, std::size_t size, const object_record *object, int) {
+  std::snprintf(buffer, size, "item%d", static_cast<int>(object - inventory_slots));
 }
 
-inline bool view_fake_inventory(int slot, game_object_view *out) {
-  if (slot < 0 || slot >= INVENTORY_SLOT_COUNT) return false;
-  return view_fake_object(fake_inventory[slot], out);
-}
+// The object kinds of the fixture: 1 a plain kind, 2 a rod recharging in 100 turns, 3 a rod
+// kind without a recharge time, 4 an EASY_KNOW kind that is aware.
+constexpr int FIXTURE_KIND_PLAIN = 1, FIXTURE_KIND_ROD = 2, FIXTURE_KIND_ROD_NO_TIME = 3,
+              FIXTURE_KIND_EASY_KNOW = 4;
+inline object_kind fixture_kinds[5];
 
-inline void name_fake_object(int slot, int, char *buffer, std::size_t size) {
-  std::snprintf(buffer, size, "item%d", slot);
+// Puts an object of a kind into an inventory slot; returns it.
+inline object_record &put_in_slot(int slot, int kind, uint8_t tval) {
+  object_record &object = inventory_slots[slot];
+  clear_object_record(&object);
+  object.kind = static_cast<int16_t>(kind);
+  object.tval = tval;
+  object.number = 1;
+  return object;
 }
 
 class GameTest : public ::testing::Test {
  public:
   memory_term screen;
   term_record *saved_main = nullptr;
+  object_kind *saved_kinds = nullptr;
 
   void SetUp() override {
     saved_main = term_list[0];
@@ -141,7 +123,17 @@ class GameTest : public ::testing::Test {
     command_handlers = command_handler_table{};
     game_calls.clear();
     fake_monsters.assign(1, fake_monster{});
-    for (fake_object &o : fake_inventory) o = fake_object{};
+    for (object_record &o : inventory_slots) clear_object_record(&o);
+    for (object_kind &k : fixture_kinds) k = object_kind{};
+    fixture_kinds[FIXTURE_KIND_ROD].tval = TVAL_ROD;
+    fixture_kinds[FIXTURE_KIND_ROD].pval = 100;
+    fixture_kinds[FIXTURE_KIND_ROD_NO_TIME].tval = TVAL_ROD;
+    fixture_kinds[FIXTURE_KIND_EASY_KNOW].flags[2] = TR3_EASY_KNOW;
+    fixture_kinds[FIXTURE_KIND_EASY_KNOW].aware = 1;
+    saved_kinds = object_kind_array;
+    object_kind_array = fixture_kinds;
+    init_string_table();
+    game_links.build_object_name = name_inventory_object;
 
     *player = player_record{};
     player->playing = 1;
@@ -176,6 +168,9 @@ class GameTest : public ::testing::Test {
     player_links.write_note = nullptr;
     reset_game_links();
     command_handlers = command_handler_table{};
+    for (object_record &o : inventory_slots) clear_object_record(&o);
+    object_kind_array = saved_kinds;
+    free_string_table();
     free_message_log();
     game_started = 0;
     level_ready = 0;
@@ -206,12 +201,6 @@ class GameTest : public ::testing::Test {
     dungeon_links.monster_high_water = fake_monster_high_water;
     game_links.view_monster = view_fake_monster;
     game_links.run_monster_turns = run_fake_monster_turns;
-  }
-
-  // Use the fake inventory for the player's objects.
-  void use_fake_inventory() {
-    game_links.view_inventory_object = view_fake_inventory;
-    game_links.inventory_object_name = name_fake_object;
   }
 
   // The newest message (test literals are code page 932 too), without the count of a repeat.

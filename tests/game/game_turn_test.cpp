@@ -201,22 +201,29 @@ TEST_F(GameTurnTest, EnteringTheNamedRoomIsNotedOnlyWithNotes) {
 }
 
 TEST_F(GameTurnTest, AnOverflowingItemFallsToTheFloor) {
-  use_fake_inventory();
-  fake_inventory[SLOT_OVERFLOW].present = true;
-  game_links.drop_inventory_object_nearby = [](int slot) { note_call("drop " + std::to_string(slot)); };
-  game_links.increase_inventory_slot = [](int slot, int amount) {
-    note_call("increase " + std::to_string(slot) + " " + std::to_string(amount));
-    fake_inventory[slot].present = false;
+  put_in_slot(SLOT_OVERFLOW, FIXTURE_KIND_PLAIN, TVAL_JUNK);
+  game_links.drop_object_nearby = [](object_record *object, int chance, int row, int col) {
+    EXPECT_EQ(object, &inventory_slots[SLOT_OVERFLOW]);
+    EXPECT_EQ(row, player->row);
+    EXPECT_EQ(col, player->col);
+    note_call("drop " + std::to_string(chance));
   };
-  game_links.report_inventory_slot = [](int slot) { note_call("report " + std::to_string(slot)); };
-  game_links.optimize_inventory_slot = [](int slot) { note_call("optimize " + std::to_string(slot)); };
+  game_links.change_inventory_quantity = [](int slot, int delta) {
+    note_call("change " + std::to_string(slot) + " " + std::to_string(delta));
+    inventory_slots[slot].number = 0;
+  };
+  game_links.report_inventory_quantity = [](int slot) { note_call("report " + std::to_string(slot)); };
+  game_links.remove_empty_inventory_item = [](int slot) {
+    note_call("remove " + std::to_string(slot));
+    clear_object_record(&inventory_slots[slot]);
+  };
   command_handlers.search = [] { player->energy_used = 100; };
   screen.starved_hook = [](memory_term *memory) { memory_term_type(memory, "s"); };
   player->resting = 20;
   player->energy = 100;
   run_player_turn();
-  EXPECT_EQ(game_calls, (std::vector<std::string>{"drop 23", "increase 23 -255", "report 23",
-                                                  "optimize 23"}));
+  EXPECT_EQ(game_calls, (std::vector<std::string>{"drop 0", "change 23 -255", "report 23",
+                                                  "remove 23"}));
   EXPECT_TRUE(message_shown("ザックからアイテムがあふれた！"));
   EXPECT_TRUE(message_shown("item23が落ちた。(x)"));
   EXPECT_EQ(player->resting, 0);  // the overflow interrupts

@@ -243,10 +243,7 @@ TEST_F(WorldTest, FoodAboveFullDropsByAHundredEveryTenthTurn) {
 }
 
 TEST_F(WorldTest, TheLightBurnsDownButNotWhileBlind) {
-  use_fake_inventory();
-  fake_object &torch = fake_inventory[SLOT_LIGHT];
-  torch.present = true;
-  torch.tval = 39;
+  object_record &torch = put_in_slot(SLOT_LIGHT, FIXTURE_KIND_PLAIN, TVAL_LIGHT);
   torch.timeout = 11;
   game_turn = 10;
   process_world();
@@ -265,7 +262,7 @@ TEST_F(WorldTest, TheLightBurnsDownButNotWhileBlind) {
 
   // An artifact light burns no fuel: its timeout is the recharge time of its activation.
   set_blind_turns(0);
-  torch.artifact = true;
+  torch.artifact = 1;
   torch.timeout = 1;
   int messages = message_count();
   process_world();
@@ -274,14 +271,10 @@ TEST_F(WorldTest, TheLightBurnsDownButNotWhileBlind) {
 }
 
 TEST_F(WorldTest, RodsRechargeByTheNumberStillCharging) {
-  use_fake_inventory();
-  fake_object &rods = fake_inventory[3];
-  rods.present = true;
-  rods.tval = 66;
+  object_record &rods = put_in_slot(3, FIXTURE_KIND_ROD, TVAL_ROD);
   rods.number = 2;
-  rods.kind_pval = 100;
   rods.timeout = 150;
-  rods.inscription = "@z1!!";
+  rods.inscription = static_cast<int16_t>(intern_string("@z1!!"));
   game_turn = 10;
   process_world();
   EXPECT_EQ(rods.timeout, 148);  // both still charging
@@ -296,23 +289,32 @@ TEST_F(WorldTest, RodsRechargeByTheNumberStillCharging) {
   EXPECT_EQ(rods.timeout, 0);
   EXPECT_EQ(last_message(), "item3は全て再充填された。");
 
-  rods.kind_pval = 0;  // a rod kind without a recharge time must not divide by zero
-  rods.number = 1;
-  rods.timeout = 5;
+  // A rod kind without a recharge time must not divide by zero.
+  object_record &odd = put_in_slot(4, FIXTURE_KIND_ROD_NO_TIME, TVAL_ROD);
+  odd.timeout = 5;
   process_world();
-  EXPECT_EQ(rods.timeout, 4);
+  EXPECT_EQ(odd.timeout, 4);
+
+  // On the floor a stack recharges by its number.
+  allocate_object_list(4);
+  object_list[1] = rods;
+  object_list[1].timeout = 10;
+  object_list_high_water = 2;
+  process_world();
+  EXPECT_EQ(object_list[1].timeout, 8);
+  release_object_list();
 }
 
 TEST_F(WorldTest, WornDevicesRechargeAndReportWhenAsked) {
-  use_fake_inventory();
-  fake_object &amulet = fake_inventory[SLOT_NECK];
-  amulet.present = true;
-  amulet.tval = 40;
+  object_record &amulet = put_in_slot(SLOT_NECK, FIXTURE_KIND_PLAIN, TVAL_AMULET);
   amulet.timeout = 1;
-  amulet.inscription = "!!";
+  amulet.inscription = static_cast<int16_t>(intern_string("!!"));
+  object_record &ring = put_in_slot(SLOT_LEFT_RING, FIXTURE_KIND_PLAIN, TVAL_RING);
+  ring.timeout = 1;  // no "!!": recharged silently
   game_turn = 10;
   process_world();
   EXPECT_EQ(amulet.timeout, 0);
+  EXPECT_EQ(ring.timeout, 0);
   EXPECT_EQ(last_message(), "item28は再充填された。");
   EXPECT_TRUE(player->pending_window_flags & window_equipment);
 }
@@ -359,16 +361,6 @@ TEST_F(WorldTest, TheTheftAlertCoolsOneStepAtATime) {
   EXPECT_EQ(*game_links.theft_alert_level, 29);
 }
 
-game_object_view object_with(uint32_t &state, bool artifact, bool ego, int to_a, int to_hd) {
-  game_object_view object{};
-  object.state = &state;
-  object.artifact = artifact;
-  object.ego = ego;
-  object.to_a = static_cast<int16_t>(to_a);
-  object.to_h = static_cast<int16_t>(to_hd);
-  return object;
-}
-
 TEST(pseudo_identification, HeavyAndLightMarks) {
   struct {
     bool artifact, ego;
@@ -376,37 +368,46 @@ TEST(pseudo_identification, HeavyAndLightMarks) {
     int to_a, to_hd;
     int heavy, light;
   } cases[] = {
-      {true, false, 0, 0, 0, 109, 107},          {true, false, OBJECT_CURSED, 0, 0, 101, 103},
-      {false, true, 0, 0, 0, 108, 107},          {false, true, OBJECT_BROKEN, 0, 0, 102, 104},
-      {false, false, OBJECT_CURSED, 5, 5, 103, 103}, {false, false, OBJECT_BROKEN, 0, 0, 104, 104},
-      {false, false, 0, 2, 0, 106, 107},         {false, false, 0, 0, 1, 106, 107},
-      {false, false, 0, -3, 2, 106, 107},        {false, false, 0, 0, 0, 105, 105},
+      {true, false, 0, 0, 0, 109, 107},
+      {true, false, OBJECT_STATE_CURSED, 0, 0, 101, 103},
+      {false, true, 0, 0, 0, 108, 107},
+      {false, true, OBJECT_STATE_BROKEN, 0, 0, 102, 104},
+      {false, false, OBJECT_STATE_CURSED, 5, 5, 103, 103},
+      {false, false, OBJECT_STATE_BROKEN, 0, 0, 104, 104},
+      {false, false, 0, 2, 0, 106, 107},
+      {false, false, 0, 0, 1, 106, 107},
+      {false, false, 0, -3, 2, 106, 107},
+      {false, false, 0, 0, 0, 105, 105},
   };
   for (auto c : cases) {
-    uint32_t state = c.state;
-    game_object_view object = object_with(state, c.artifact, c.ego, c.to_a, c.to_hd);
-    EXPECT_EQ(heavy_pseudo_id_mark(object), c.heavy);
-    EXPECT_EQ(light_pseudo_id_mark(object), c.light);
+    object_record object{};
+    object.artifact = c.artifact;
+    object.ego = c.ego;
+    object.state = c.state;
+    object.to_ac = static_cast<int16_t>(c.to_a);
+    object.to_hit = static_cast<int16_t>(c.to_hd);
+    EXPECT_EQ(heavy_pseudo_id_mark(&object), c.heavy);
+    EXPECT_EQ(light_pseudo_id_mark(&object), c.light);
   }
 }
 
 TEST(pseudo_identification, WhatCanBeSensed) {
   const int sensable[] = {16, 19, 23, 30, 36, 38, 41};
   const int not_sensable[] = {15, 24, 29, 40, 42, 45, 66, 75};
-  game_object_view object{};
+  object_record object{};
   for (int tval : sensable) {
     object.tval = static_cast<uint8_t>(tval);
-    EXPECT_TRUE(is_sensable_item(object)) << tval;
+    EXPECT_TRUE(is_sensable_item(&object)) << tval;
   }
   for (int tval : not_sensable) {
     object.tval = static_cast<uint8_t>(tval);
-    EXPECT_FALSE(is_sensable_item(object)) << tval;
+    EXPECT_FALSE(is_sensable_item(&object)) << tval;
   }
-  object.tval = 39;
+  object.tval = TVAL_LIGHT;
   object.sval = 0;
-  EXPECT_FALSE(is_sensable_item(object));
+  EXPECT_FALSE(is_sensable_item(&object));
   object.sval = 1;
-  EXPECT_TRUE(is_sensable_item(object));
+  EXPECT_TRUE(is_sensable_item(&object));
 }
 
 TEST_F(WorldTest, SensingAWornWeapon) {
@@ -415,20 +416,17 @@ TEST_F(WorldTest, SensingAWornWeapon) {
   cls.flags = CF_PSEUDO_ID_HEAVY;
   p_class_record *saved = p_class_array;
   p_class_array = &cls;
-  use_fake_inventory();
   game_links.equipment_slot_phrase = [](int) { return "武器の"; };
-  fake_object &sword = fake_inventory[SLOT_WEAPON];
-  sword.present = true;
-  sword.tval = 23;
-  sword.to_h = 3;
-  fake_object &known = fake_inventory[SLOT_BODY];
-  known.present = true;
-  known.tval = 36;
-  known.state = OBJECT_KNOWN;
+  object_record &sword = put_in_slot(SLOT_WEAPON, FIXTURE_KIND_PLAIN, TVAL_SWORD);
+  sword.to_hit = 3;
+  object_record &known = put_in_slot(SLOT_BODY, FIXTURE_KIND_PLAIN, TVAL_SOFT_ARMOR);
+  known.state = OBJECT_STATE_KNOWN;
+  object_record &easy = put_in_slot(SLOT_FEET, FIXTURE_KIND_EASY_KNOW, TVAL_BOOTS);
   sense_inventory();
   EXPECT_EQ(sword.discount, 106);
-  EXPECT_TRUE(sword.state & OBJECT_SENSED);
+  EXPECT_TRUE(sword.state & OBJECT_STATE_SENSED);
   EXPECT_EQ(known.discount, 0);
+  EXPECT_EQ(easy.discount, 0);
   EXPECT_EQ(last_message(), "武器のitem24(a)は上質という感じがする...");
   EXPECT_TRUE(player->pending_notice_flags & (notice_combine | notice_reorder));
 
@@ -445,6 +443,36 @@ TEST_F(WorldTest, SensingAWornWeapon) {
   set_confused_turns(10);  // nothing while confused
   sense_inventory();
   EXPECT_EQ(sword.discount, 0);
+  p_class_array = saved;
+}
+
+TEST_F(WorldTest, ASquelchedPackItemDoesNotHideTheNextOne) {
+  p_class_record cls{};
+  cls.sense_base = 1;
+  p_class_record *saved = p_class_array;
+  p_class_array = &cls;
+  game_links.squelch_verdict = [](const object_record *, int, bool) { return 1; };
+  game_links.squelch_verdict_label = [](int) { return "(自動破壊)"; };
+  // Destroying slot 0 moves the pack up, as the pack routines do.
+  game_links.destroy_squelched_item = [](int verdict, int item, object_record *) {
+    EXPECT_EQ(verdict, 1);
+    if (item != 0 || inventory_slots[1].kind == 0) return false;
+    for (int slot = item; slot < 2; slot++) inventory_slots[slot] = inventory_slots[slot + 1];
+    clear_object_record(&inventory_slots[2]);
+    note_call("destroyed");
+    return true;
+  };
+  // The pack is sensed one time in five: pass until both have been seen.
+  for (int pass = 0; pass < 200 && game_calls.empty(); pass++) {
+    put_in_slot(0, FIXTURE_KIND_PLAIN, TVAL_SWORD);
+    put_in_slot(1, FIXTURE_KIND_PLAIN, TVAL_BOOTS).to_ac = 1;
+    sense_inventory();
+  }
+  ASSERT_EQ(game_calls, std::vector<std::string>{"destroyed"});
+  // The boots moved into slot 0 were examined in the same pass (or will be on a later one).
+  for (int pass = 0; pass < 200 && !inventory_slots[0].discount; pass++) sense_inventory();
+  EXPECT_EQ(inventory_slots[0].tval, TVAL_BOOTS);
+  EXPECT_EQ(inventory_slots[0].discount, 107);
   p_class_array = saved;
 }
 
