@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,23 @@
 #include "interface/message_log.h"
 #include "objects/object.h"
 #include "player/options.h"
+
+// Code page 932 text as UTF-8, so that expectations read as written.
+inline std::string utf8(const std::string &cp932) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  std::string out(cp932.size() * 3 + 16, '\0');
+  char *src = const_cast<char *>(cp932.data());
+  std::size_t src_left = cp932.size();
+  char *dst = out.data();
+  std::size_t dst_left = out.size();
+  std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1)) return "<not CP932: " + cp932 + ">";
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+inline std::string U(const char8_t *text) { return reinterpret_cast<const char *>(text); }
 
 class shipped_object_data {
  public:

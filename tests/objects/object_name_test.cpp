@@ -1,6 +1,4 @@
 // Object names over the shipped kinds, in both word orders.
-#include <iconv.h>
-
 #include <string>
 
 #include "data/flag_names.h"
@@ -10,23 +8,6 @@
 #include "support/memory.h"
 
 namespace {
-
-// Code page 932 text as UTF-8, so that expectations read as written.
-std::string utf8(const std::string &cp932) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  std::string out(cp932.size() * 3 + 16, '\0');
-  char *src = const_cast<char *>(cp932.data());
-  std::size_t src_left = cp932.size();
-  char *dst = out.data();
-  std::size_t dst_left = out.size();
-  std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) return "<not CP932: " + cp932 + ">";
-  out.resize(out.size() - dst_left);
-  return out;
-}
-
-std::string U(const char8_t *text) { return reinterpret_cast<const char *>(text); }
 
 std::string name_of(const object_record &o, bool count, int mode, std::size_t size = OBJECT_NAME_SIZE) {
   char buffer[OBJECT_NAME_SIZE];
