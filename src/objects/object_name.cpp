@@ -10,19 +10,13 @@
 #include "data/world_records.h"
 #include "interface/message_log.h"
 #include "interface/screen_text.h"
+#include "objects/flavors.h"
 #include "player/options.h"
 #include "support/format.h"
 #include "support/memory.h"
 #include "support/sjis.h"
 
-// The scroll titles made with the flavors; a scroll of sval s shows title s. Until the flavor
-// module provides them, scrolls show no title.
-extern char scroll_titles_english[50][48] __attribute__((weak));
-extern char scroll_titles_japanese[50][48] __attribute__((weak));
-
 namespace {
-
-constexpr int SCROLL_TITLE_COUNT = 50;
 
 // The chest trap table by chest pval (bits: 0x1 and 0x2 needles, 0x4 and 0x8 gas, 0x10
 // explosion, 0x20 summoning). A chest of pval 64 or more reads the last row.
@@ -99,8 +93,7 @@ const char *kind_name_text(const object_kind &k, bool english) {
 const char *flavor_text_of(const object_kind &k, bool english) {
   if (k.tval == TVAL_SCROLL) {
     if (k.sval >= SCROLL_TITLE_COUNT) return "";
-    if (english) return &scroll_titles_english ? scroll_titles_english[k.sval] : "";
-    return &scroll_titles_japanese ? scroll_titles_japanese[k.sval] : "";
+    return english ? scroll_titles_english[k.sval] : scroll_titles_japanese[k.sval];
   }
   if (!k.flavor || !flavor_array) return "";
   const flavor_record &f = flavor_array[k.flavor];

@@ -4,6 +4,7 @@
 #include "data/flag_names.h"
 #include "interface/message_log.h"
 #include "object_name_data.h"
+#include "objects/flavors.h"
 #include "objects/object_name.h"
 #include "support/memory.h"
 
@@ -259,6 +260,23 @@ TEST_F(ObjectNames, ChargesChargingLightAndPval) {
   object_record dagger = make(shipped_object_data::kind_named("& Dagger~"));
   dagger.state |= OBJECT_STATE_KNOWN, dagger.timeout = 3;
   EXPECT_EQ(name_of(dagger, true, 2), "a Dagger (1d4) (+0,+0) (charging)");
+}
+
+TEST_F(ObjectNames, ScrollTitles) {
+  const int phase = shipped_object_data::kind_of(TVAL_SCROLL, 8);
+  object_kind_array[phase].flavor = 1;  // any flavor: scrolls show their title instead
+  std::strcpy(scroll_titles_english[8], "abra ka");
+  std::strcpy(scroll_titles_japanese[8], "アブラカ");
+  EXPECT_EQ(name_of(make(phase, 2), true, 0), U(u8"2巻の \"アブラカ\"と書かれた巻物"));
+  english(true);
+  EXPECT_EQ(name_of(make(phase), true, 0), "a Scroll titled \"abra ka\"");
+  aware(phase);
+  EXPECT_EQ(name_of(make(phase), true, 0), "a Scroll of Phase Door");
+  set_option(OPT_SHOW_FLAVORS, true);
+  EXPECT_EQ(name_of(make(phase), true, 0), "a Scroll titled \"abra ka\" of Phase Door");
+  english(false);
+  EXPECT_EQ(name_of(make(phase), true, 0), U(u8"\"アブラカ\"と書かれたフェイズ・ドアの巻物"));
+  scroll_titles_english[8][0] = scroll_titles_japanese[8][0] = '\0';
 }
 
 TEST_F(ObjectNames, BooksGoldAndUnknownClasses) {
