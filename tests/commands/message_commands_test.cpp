@@ -4,6 +4,7 @@
 
 #include "dungeon/generate.h"
 #include "interface/message_log.h"
+#include "interface/prompts.h"
 #include "player/player.h"
 #include "pref_dump_fixture.h"
 
@@ -153,7 +154,11 @@ TEST_F(message_commands_test, redraw_everything_discards_keys_and_redraws_every_
   queue_term_key('x');
   const long reacts = memory.extra_counts[TERM_EXTRA_REACT];
 
+  // No level exists: the map's updates are held back as under a full-screen view.
+  screen_cover_count = 1;
   cmd_redraw_everything();
+  screen_cover_count = 0;
+  player->pending_update_flags = player->pending_redraw_flags = player->pending_window_flags = 0;
   char key = 0;
   EXPECT_NE(take_term_key(&key, false, true), 0) << "queued keys are discarded";
   EXPECT_EQ(memory.extra_counts[TERM_EXTRA_REACT], reacts + 1);
