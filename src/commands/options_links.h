@@ -1,6 +1,7 @@
-// Hands the settings screens to the modules that call them: the options menu and the notes
-// file to character creation, the note writer to the player code, the color table to the
-// pref-file reader.
+// Hands the settings screens to the modules that call them: the options menu to character
+// creation and the color table to the pref-file reader. (The notes file's links, its
+// creation at birth, the note writer of the player code and its deletion at the end of the
+// game, go with the game's start and end.)
 #pragma once
 
 // Fills those links; run at start-up after the other modules have reset theirs.

@@ -3,7 +3,13 @@
 // here.
 #include "game/module_wiring.h"
 
+#include "commands/macro_editor.h"
+#include "commands/message_commands.h"
+#include "commands/notes.h"
+#include "commands/options_links.h"
+#include "commands/options_menu.h"
 #include "commands/text_viewer.h"
+#include "commands/visual_editor.h"
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
 #include "game/command_dispatch.h"
@@ -35,4 +41,23 @@ void link_game_modules() {
   // Commands.
   command_handlers.show_reduced_map = cmd_show_reduced_map;
   command_handlers.help = cmd_help;
+
+  // The settings screens, message commands and small reports.
+  link_settings_screens();
+  command_handlers.report_level_feeling = report_level_feeling;
+  command_handlers.show_last_message = cmd_show_last_message;
+  command_handlers.browse_message_history = cmd_browse_message_history;
+  command_handlers.report_quest = cmd_report_quest;
+  command_handlers.redraw_everything = cmd_redraw_everything;
+  command_handlers.enter_pref_command = cmd_enter_pref_command;
+  command_handlers.visuals_menu = cmd_visuals_menu;
+  command_handlers.color_menu = cmd_color_menu;
+  command_handlers.load_screen_dump = cmd_load_screen_dump;
+  command_handlers.save_screen_html = cmd_save_screen_html;
+  command_handlers.take_note = cmd_take_note;
+  command_handlers.options_menu = cmd_options_menu;
+  command_handlers.macro_menu = cmd_macro_menu;
+  command_handlers.show_version = cmd_show_version;
+  game_links.report_level_feeling = report_level_feeling;
+  game_links.announce_player_ghost = announce_player_ghost;
 }
