@@ -44,6 +44,9 @@ void record_ghost_reset(int race) { MonsterWorld::ghost_resets.push_back(race); 
 }  // namespace
 
 void MonsterWorld::SetUp() {
+  saved_races = monster_race_array;
+  saved_race_names = monster_race_names;
+  saved_kinds = object_kind_array;
   races.assign(RACE_COUNT, monster_race{});
   races[RACE_ORC] = make_race('o', 5, 0, 0);
   races[RACE_UNIQUE] = make_race('P', 10, RF1_UNIQUE, 0);
@@ -126,9 +129,9 @@ void MonsterWorld::TearDown() {
   object_links = object_links_record{};
   monster_links = monster_links_record{};
   reset_dungeon_links();
-  monster_race_array = nullptr;
-  monster_race_names = nullptr;
-  object_kind_array = nullptr;
+  monster_race_array = saved_races;
+  monster_race_names = saved_race_names;
+  object_kind_array = saved_kinds;
   game_limits = saved_limits;
   level_ready = 0;
   level_feeling = 0;

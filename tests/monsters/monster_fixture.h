@@ -59,6 +59,9 @@ class MonsterWorld : public ::testing::Test {
   std::vector<object_kind> kinds;
   limits_record limits{};
   limits_record *saved_limits = nullptr;
+  monster_race *saved_races = nullptr;
+  char *saved_race_names = nullptr;
+  object_kind *saved_kinds = nullptr;
   uint8_t energy_table[200]{};
   int32_t turn = 0;
 

@@ -1,5 +1,5 @@
 // The shipped data the monster code draws on (limits, terrain, object kinds, ego items and
-// monster races with the allocation tables), loaded once from a copy of the built library
+// monster races with the allocation tables, and vaults), loaded once from a copy of the built library
 // tree's data files.
 #pragma once
 
@@ -33,7 +33,7 @@ inline bool load_shipped_monster_data() {
       fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string(), error);
   set_library_paths(root.c_str());
   const data_file_id files[] = {DATA_FILE_LIMITS, DATA_FILE_TERRAIN, DATA_FILE_OBJECT, DATA_FILE_EGO_ITEM,
-                                DATA_FILE_MONSTER};
+                                DATA_FILE_MONSTER, DATA_FILE_VAULT};
   for (data_file_id id : files)
     if (init_data_file(id) != 0) return false;
   fs::remove_all(root, error);
