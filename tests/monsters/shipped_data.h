@@ -1,6 +1,6 @@
-// The shipped data the monster code draws on (limits, terrain, object kinds, ego items and
-// monster races with the allocation tables, and vaults), loaded once from a copy of the built library
-// tree's data files.
+// The shipped data the monster code and level generation draw on (limits, terrain, object
+// kinds, artifacts, ego items, monster races with the allocation tables, vaults and
+// flavors), loaded once from a copy of the built library tree's data files.
 #pragma once
 
 #include <cstdlib>
@@ -32,8 +32,8 @@ inline bool load_shipped_monster_data() {
     if (entry.path().extension() == ".txt")
       fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string(), error);
   set_library_paths(root.c_str());
-  const data_file_id files[] = {DATA_FILE_LIMITS, DATA_FILE_TERRAIN, DATA_FILE_OBJECT, DATA_FILE_EGO_ITEM,
-                                DATA_FILE_MONSTER, DATA_FILE_VAULT};
+  const data_file_id files[] = {DATA_FILE_LIMITS,   DATA_FILE_TERRAIN, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
+                                DATA_FILE_EGO_ITEM, DATA_FILE_MONSTER, DATA_FILE_VAULT,  DATA_FILE_FLAVOR};
   for (data_file_id id : files)
     if (init_data_file(id) != 0) return false;
   fs::remove_all(root, error);
