@@ -107,7 +107,6 @@ int begin_savefile_reading(std::FILE *stream) {
   savefile_stored_sum = 0;
   savefile_chain_byte = 0;
   savefile_read_failed = false;
-  load_progress_row = 2;
   uint8_t version[4];
   if (read_savefile_version_bytes(stream, version)) {
     savefile_read_failed = true;
