@@ -65,11 +65,12 @@ bool create_monster_on_grid(int y, int x, int race, bool asleep) {
     int bound = quest_level_binding_unique(race);
     if (bound >= 0 && bound != player->level_number) return false;
   }
+  if (race_has(r, 0, RF1_FORCE_DEPTH) && player->level_number < r.level) return false;
+  // Last, since loading a bones file rewrites the ghost race.
   if (race_has(r, 1, RF2_PLAYER_GHOST)) {
     if (ghost_on_level()) return false;
     if (!monster_links.load_ghost_into_race || !monster_links.load_ghost_into_race(race)) return false;
   }
-  if (race_has(r, 0, RF1_FORCE_DEPTH) && player->level_number < r.level) return false;
 
   monster_record record{};
   record.race = static_cast<int16_t>(race);
