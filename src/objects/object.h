@@ -202,5 +202,5 @@ struct object_links_record {
 extern object_links_record object_links;
 
 // Fills the hooks through which the level code sees floor piles, wipes them and asks whether
-// the list is full.
+// the list is full, and the player code's pack and equipment windows and pack handlers.
 void link_objects();

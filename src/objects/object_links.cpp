@@ -1,7 +1,9 @@
 // What the level code sees of objects, through its link record.
 #include "data/object_records.h"
 #include "dungeon/level_links.h"
+#include "objects/inventory_list.h"
 #include "objects/object.h"
+#include "objects/pack.h"
 
 namespace {
 
@@ -36,4 +38,7 @@ void link_objects() {
   dungeon_links.clear_all_objects = clear_all_objects;
   dungeon_links.object_list_full = object_list_is_full;
   dungeon_links.delete_grid_objects = delete_grid_pile;
+  // The pack and equipment sub-windows and the pack's notice handlers.
+  link_inventory_lists();
+  link_pack_management();
 }
