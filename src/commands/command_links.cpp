@@ -2,8 +2,13 @@
 #include "commands/command_links.h"
 
 #include "commands/map_panel.h"
+#include "interface/keys.h"
+#include "interface/prompts.h"
 #include "monsters/monster.h"
+#include "objects/inventory_list.h"
 #include "objects/object.h"
+#include "objects/object_name.h"
+#include "objects/place_terrain.h"
 #include "player/player_links.h"
 
 command_links_record command_links;
@@ -39,6 +44,25 @@ bool view_live_monster(int16_t index, command_monster_view *out) {
 void live_monster_name(int16_t index, char *buffer, std::size_t size) {
   monster_name_for_message(buffer, static_cast<int>(size), index);
 }
+
+void listed_object_name(int16_t index, int mode, char *buffer, std::size_t size) {
+  buffer[0] = 0;
+  if (object_list && index > 0 && index < object_list_size)
+    build_object_name(buffer, size, &object_list[index], true, mode);
+}
+
+void kind_name(int16_t kind, char *buffer, std::size_t size) { build_kind_name(buffer, size, kind); }
+
+// The noticed objects of a grid listed over the map until a key is pressed.
+int show_floor_pile(int y, int x) {
+  int16_t list[FLOOR_LIST_MAX];
+  const int count = collect_floor_pile_indexes(list, FLOOR_LIST_MAX, y, x, 0x2);
+  save_screen();
+  overlay_floor_list(list, count);
+  const int key = read_key();
+  restore_screen();
+  return key;
+}
 }  // namespace
 
 void reset_command_links() { command_links = {}; }
@@ -48,4 +72,8 @@ void link_walk_commands() {
   command_links.view_object = view_listed_object;
   command_links.view_monster = view_live_monster;
   command_links.monster_name = live_monster_name;
+  command_links.object_name = listed_object_name;
+  command_links.kind_name = kind_name;
+  command_links.show_floor_pile = show_floor_pile;
+  command_links.reveal_hidden_trap = reveal_hidden_trap;
 }

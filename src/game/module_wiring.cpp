@@ -3,11 +3,16 @@
 // here.
 #include "game/module_wiring.h"
 
+#include "commands/command_links.h"
+#include "commands/look.h"
 #include "commands/macro_editor.h"
 #include "commands/message_commands.h"
+#include "commands/movement.h"
+#include "commands/movement_commands.h"
 #include "commands/notes.h"
 #include "commands/options_links.h"
 #include "commands/options_menu.h"
+#include "commands/running.h"
 #include "commands/text_viewer.h"
 #include "commands/visual_editor.h"
 #include "dungeon/level_links.h"
@@ -17,6 +22,7 @@
 #include "game/game_state.h"
 #include "interface/keys.h"
 #include "objects/object.h"
+#include "player/birth.h"
 #include "player/player_links.h"
 
 void link_game_modules() {
@@ -60,4 +66,23 @@ void link_game_modules() {
   command_handlers.show_version = cmd_show_version;
   game_links.report_level_feeling = report_level_feeling;
   game_links.announce_player_ghost = announce_player_ghost;
+
+  // Character creation, and walking the world: moving, running, stairs, resting, searching,
+  // looking and targeting, and the map viewport.
+  link_character_creation();
+  game_links.start_new_character = start_new_character;
+  link_walk_commands();
+  game_links.run_one_step = run_one_step;
+  command_handlers.target = cmd_target;
+  command_handlers.look = cmd_look;
+  command_handlers.hold = cmd_hold;
+  command_handlers.jump = cmd_jump;
+  command_handlers.run = cmd_run;
+  command_handlers.walk = cmd_walk;
+  command_handlers.go_up_stairs = cmd_go_up_stairs;
+  command_handlers.go_down_stairs = cmd_go_down_stairs;
+  command_handlers.rest = cmd_rest;
+  command_handlers.toggle_search_mode = cmd_toggle_search_mode;
+  command_handlers.stay = cmd_stay;
+  command_handlers.search = cmd_search;
 }

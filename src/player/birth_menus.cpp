@@ -15,7 +15,9 @@
 #include "dungeon/generate.h"
 #include "dungeon/level_links.h"
 #include "interface/keys.h"
+#include "objects/inventory_list.h"
 #include "objects/object.h"
+#include "objects/object_name.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
@@ -162,12 +164,20 @@ void show_birth_help(const char *file) {
   if (file) show_text_file(file, nullptr, 0, 0);
   else cmd_help();
 }
+
+// An object's name with its count, as the kit messages give it.
+void kit_object_name(char *buffer, std::size_t size, const object_record *object, int mode) {
+  build_object_name(buffer, size, object, true, mode);
+}
 }  // namespace
 
 void link_character_creation() {
   birth_links.create_notes_file = create_notes_file;
   birth_links.open_options_menu = cmd_options_menu;
   birth_links.show_help_file = show_birth_help;
+  birth_links.equipment_slot_for_object = equipment_slot_for_object;
+  birth_links.build_object_name = kit_object_name;
+  birth_links.inventory_index_to_letter = inventory_index_to_letter;
 }
 
 void reset_birth_links() {

@@ -26,6 +26,12 @@
 //     mark LABEL        calls the mark hook of run_headless_script with the label
 //     expect FIELD N    records a failure unless the field holds N
 //     expect-row R TEXT records a failure unless row R of the screen contains TEXT
+//     walk-to WHAT      walks (one ';' step per wait, along a shortest known path that keeps
+//                       off walls, doors and shop entrances) to the nearest grid of WHAT:
+//                       down-stairs, up-stairs or a terrain number; fails after 400 steps
+//     map ROW           one row of a hand-made level (the characters of map_characters);
+//                       map-install then puts it in place of the current level, the player
+//                       on its '@', every grid remembered
 //
 // When the script is used up, Escape and ^X (save and quit) are typed; a game that still
 // waits after that is ended as a failure ("the script ran dry").
@@ -39,6 +45,7 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +61,7 @@
 #include "data/player_records.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
+#include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "game/game.h"
 #include "game/game_links.h"
@@ -133,6 +141,7 @@ const field_entry field_table[] = {
     {"food", [] { return static_cast<int>(player->food); }, [](int v) { set_food_level(v); }},
     {"hp", [] { return static_cast<int>(player->hp); }, [](int v) { store(player->hp, v); }},
     {"max_hp", [] { return static_cast<int>(player->max_hp); }, nullptr},
+    {"hp_short", [] { return static_cast<int>(player->max_hp - player->hp); }, nullptr},
     {"mana", [] { return static_cast<int>(player->mana); }, [](int v) { store(player->mana, v); }},
     {"level", [] { return static_cast<int>(player->level_number); },
      [](int v) { store(player->level_number, v); }},
@@ -160,6 +169,18 @@ const field_entry field_table[] = {
      [](int v) { set_poisoned_turns(v); }},
     {"stun", [] { return static_cast<int>(player->stun_level); }, [](int v) { set_stun_level(v); }},
     {"cut", [] { return static_cast<int>(player->cut_level); }, [](int v) { set_cut_level(v); }},
+    {"row", [] { return static_cast<int>(player->row); }, nullptr},
+    {"col", [] { return static_cast<int>(player->col); }, nullptr},
+    {"sex", [] { return static_cast<int>(player->sex); }, nullptr},
+    {"race", [] { return static_cast<int>(player->race); }, nullptr},
+    {"class", [] { return static_cast<int>(player->player_class); }, nullptr},
+    {"gold", [] { return static_cast<int>(player->gold); }, nullptr},
+    {"running", [] { return static_cast<int>(player->running); }, nullptr},
+    {"terrain_here", [] { return static_cast<int>(grid_terrain[player->row][player->col]); }, nullptr},
+    {"target", [] { return static_cast<int>(player->target_state); }, nullptr},
+    {"target_row", [] { return static_cast<int>(player->target_row); }, nullptr},
+    {"target_col", [] { return static_cast<int>(player->target_col); }, nullptr},
+    {"target_monster", [] { return static_cast<int>(player->target_monster); }, nullptr},
 };
 
 const field_entry *find_field(const std::string &name) {
@@ -184,6 +205,12 @@ struct headless_run {
   int next_delay = 0;
   bool game_running = false;  // the script starts once run_game does
   bool script_done = false;
+  bool real_creation = false;  // new-character
+  // walk-to in progress: the terrain codes sought (none: no walk), the steps taken.
+  std::vector<int> walk_goal;
+  int walk_steps = 0;
+  directive walk_directive{};
+  std::vector<std::string> map_rows;  // map rows gathered for map-install
 };
 
 // Stands in for the color table of the color editor, which pref files write.
@@ -273,6 +300,126 @@ bool set_option_by_name(const std::string &argument) {
   return false;
 }
 
+// --- Walking and hand-made levels -------------------------------------------------------------
+
+// The terrain codes a walk-to argument names; empty for an unknown name.
+std::vector<int> walk_goal_codes(const std::string &what) {
+  if (what == "down-stairs") return {TERRAIN_DOWN_STAIRCASE, TERRAIN_DOWN_SHAFT};
+  if (what == "up-stairs") return {TERRAIN_UP_STAIRCASE, TERRAIN_UP_SHAFT};
+  int code = 0;
+  if (parse_number(what, &code) && code > 0 && code < 256) return {code};
+  return {};
+}
+
+bool is_goal(const std::vector<int> &goal, int y, int x) {
+  for (int code : goal)
+    if (grid_terrain[y][x] == code) return true;
+  return false;
+}
+
+// The keypad direction of the first step of a shortest path from the player to a goal grid
+// (through grids without walls, doors, shop entrances or monsters); 0 when there is none.
+int first_step_toward(const std::vector<int> &goal) {
+  const int height = player->level_height, width = player->level_width;
+  static const int dy[10] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1};
+  static const int dx[10] = {0, -1, 0, 1, -1, 0, 1, -1, 0, 1};
+  std::vector<int> first(height * width, -1);
+  std::vector<int> queue;
+  first[player->row * width + player->col] = 0;
+  queue.push_back(player->row * width + player->col);
+  for (size_t head = 0; head < queue.size(); head++) {
+    const int y = queue[head] / width, x = queue[head] % width;
+    if (head && is_goal(goal, y, x)) return first[queue[head]];
+    for (int d = 1; d <= 9; d++) {
+      if (d == 5) continue;
+      const int ny = y + dy[d], nx = x + dx[d];
+      if (ny < 0 || nx < 0 || ny >= height || nx >= width || first[ny * width + nx] >= 0) continue;
+      const int code = grid_terrain[ny][nx];
+      const bool goal_grid = is_goal(goal, ny, nx);
+      if (!goal_grid && ((grid_info[ny][nx] & GRID_WALL) || (code >= TERRAIN_SHOP_FIRST && code <= TERRAIN_SHOP_LAST)))
+        continue;
+      if (grid_monster[ny][nx] > 0) continue;
+      first[ny * width + nx] = head ? first[queue[head]] : d;
+      queue.push_back(ny * width + nx);
+    }
+  }
+  return 0;
+}
+
+// One step of a walk-to, or its end; true when a step was typed.
+bool continue_walk() {
+  headless_run &run = *current_run;
+  if (run.walk_goal.empty()) return false;
+  if (is_goal(run.walk_goal, player->row, player->col)) {
+    run.walk_goal.clear();
+    return false;
+  }
+  const int direction = run.walk_steps < 400 ? first_step_toward(run.walk_goal) : 0;
+  if (!direction) {
+    fail(run.walk_directive, "no way to " + run.walk_directive.argument);
+    run.walk_goal.clear();
+    return false;
+  }
+  run.walk_steps++;
+  const char keys[2] = {';', static_cast<char>('0' + direction)};
+  memory_term_type(&run.term, keys, 2);
+  return true;
+}
+
+// Puts the gathered map rows in place of the current level: '#' granite, 'X' permanent wall,
+// '.' floor, '+' closed door, '\'' open door, '<' and '>' staircases, '@' the player on floor;
+// every grid lit and remembered, no monsters and no objects.
+bool install_map(const directive &d) {
+  headless_run &run = *current_run;
+  if (run.map_rows.empty()) {
+    fail(d, "map-install without map rows");
+    return false;
+  }
+  if (dungeon_links.clear_all_monsters) dungeon_links.clear_all_monsters();
+  if (dungeon_links.clear_all_objects) dungeon_links.clear_all_objects();
+  clear_level_grids();
+  const int height = static_cast<int>(run.map_rows.size());
+  int width = 0;
+  for (const std::string &row : run.map_rows) width = std::max(width, static_cast<int>(row.size()));
+  player->level_height = static_cast<uint8_t>(height);
+  player->level_width = static_cast<uint8_t>(width);
+  bool placed = false;
+  for (int y = 0; y < height; y++) {
+    for (int x = 0; x < width; x++) {
+      const char c = x < static_cast<int>(run.map_rows[y].size()) ? run.map_rows[y][x] : 'X';
+      int code = TERRAIN_FLOOR;
+      switch (c) {
+        case '#': code = TERRAIN_GRANITE; break;
+        case 'X': code = TERRAIN_PERMANENT_EDGE; break;
+        case '+': code = TERRAIN_CLOSED_DOOR; break;
+        case '\'': code = TERRAIN_OPEN_DOOR; break;
+        case '<': code = TERRAIN_UP_STAIRCASE; break;
+        case '>': code = TERRAIN_DOWN_STAIRCASE; break;
+        case '.': break;
+        case '@':
+          player->row = static_cast<int16_t>(y);
+          player->col = static_cast<int16_t>(x);
+          grid_monster[y][x] = -1;
+          placed = true;
+          break;
+        default: fail(d, std::string("bad map character '") + c + "'"); return false;
+      }
+      set_grid_terrain(y, x, code);
+      grid_info[y][x] |= GRID_REMEMBERED | GRID_GLOW;
+    }
+  }
+  run.map_rows.clear();
+  if (!placed) fail(d, "the map has no '@'");
+  player->panel_row = MAX_LEVEL_HEIGHT;
+  player->panel_col = MAX_LEVEL_WIDTH;
+  // The old level may have been larger: the whole screen is drawn anew.
+  clear_term();
+  player->pending_update_flags |= update_panel | update_forget_view | update_view | update_light;
+  player->pending_redraw_flags |= redraw_map | redraw_sidebar | redraw_status_row;
+  process_pending_updates();
+  return false;
+}
+
 // Runs one directive of play; true when it typed keys (the game then goes on).
 bool run_play_directive(const directive &d) {
   headless_run &run = *current_run;
@@ -318,6 +465,16 @@ bool run_play_directive(const directive &d) {
     } else {
       fail(d, name + " cannot be set");
     }
+  } else if (d.word == "walk-to") {
+    run.walk_goal = walk_goal_codes(d.argument);
+    run.walk_steps = 0;
+    run.walk_directive = d;
+    if (run.walk_goal.empty()) fail(d, "bad walk-to \"" + d.argument + "\"");
+    return continue_walk();
+  } else if (d.word == "map") {
+    run.map_rows.push_back(d.argument);
+  } else if (d.word == "map-install") {
+    return install_map(d);
   } else if (d.word == "expect-row") {
     size_t blank = d.argument.find(' ');
     int row = -1;
@@ -342,8 +499,17 @@ bool run_play_directive(const directive &d) {
 void pump_script(memory_term *memory) {
   headless_run &run = *current_run;
   if (!run.game_running) return;  // start-up waits are answered with Escape
+  // A wait that the script answers is no starved wait: only waits in a row that get no keys
+  // from the script count toward the starve limit.
+  if (continue_walk()) {
+    memory->starved_waits = 0;
+    return;
+  }
   while (run.next < run.directives.size()) {
-    if (run_play_directive(run.directives[run.next++])) return;
+    if (run_play_directive(run.directives[run.next++])) {
+      memory->starved_waits = 0;
+      return;
+    }
   }
   if (!run.script_done) {
     run.script_done = true;
@@ -455,6 +621,11 @@ void parse_script(const std::string &script, headless_run &run) {
     size_t blank = text.find(' ');
     directive d{number, text.substr(0, blank), blank == std::string::npos ? "" : text.substr(blank + 1)};
     int a = 0, b = 0;
+    if (d.word == "new-character") {
+      if (playing) run.result.failures.push_back("line " + std::to_string(number) + ": new-character must come before the play");
+      run.real_creation = true;
+      continue;
+    }
     if (d.word == "seed" || d.word == "character" || d.word == "speed-item" || d.word == "stats") {
       std::istringstream words(d.argument);
       std::string first, second;
@@ -534,7 +705,7 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
       run_play_directive(d);
       run.next++;
     }
-    game_links.start_new_character = make_test_character;
+    if (!run.real_creation) game_links.start_new_character = make_test_character;
     if (!game_links.restore_default_symbols) {
       game_links.restore_default_symbols = test_only_restore_default_symbols;
     }
