@@ -4,6 +4,7 @@
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "interface/keys.h"
+#include "interface/message_log.h"
 #include "interface/prompts.h"
 #include "objects/apply_magic.h"
 #include "objects/floor_pile.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int SOUND_DROP = 4;
 // Draws of the artifact's last resort: near the drop point, then anywhere on the level.
 constexpr int NEAR_DRAWS = 1000;
 constexpr int LEVEL_DRAWS = 10000;
@@ -132,7 +132,7 @@ void drop_object_nearby(const object_record *object, int break_chance, int y, in
     make_findable_again(object);
     return;
   }
-  play_sound_event(SOUND_DROP);
+  play_sound_event(MSG_DROP);
   if (break_chance != 0 && player->row == landing_y && player->col == landing_x)
     print_message("何かが足下に転がってきた。");
 }

@@ -1,0 +1,34 @@
+// Start-up gives the level code, the commands and the game loop the placement routines.
+#include <gtest/gtest.h>
+
+#include "commands/command_links.h"
+#include "data/startup_steps.h"
+#include "dungeon/level_links.h"
+#include "game/game_links.h"
+#include "objects/object.h"
+#include "objects/place_objects.h"
+#include "objects/place_terrain.h"
+
+TEST(PlaceLinks, TheObjectListStartUpStepFillsThePlacementHooks) {
+  reset_dungeon_links();
+  reset_command_links();
+  reset_game_links();
+  init_object_list();
+  EXPECT_EQ(dungeon_links.place_random_object, &place_random_object);
+  EXPECT_EQ(dungeon_links.place_random_gold, &place_random_gold);
+  EXPECT_EQ(dungeon_links.place_quest_artifact, &place_quest_artifact);
+  EXPECT_EQ(dungeon_links.place_hidden_trap, &place_hidden_trap);
+  EXPECT_EQ(dungeon_links.place_random_door, &place_random_door);
+  EXPECT_EQ(command_links.reveal_hidden_trap, &reveal_hidden_trap);
+  EXPECT_NE(game_links.drop_object_nearby, nullptr);
+  // The object list's own links for the level code.
+  EXPECT_EQ(dungeon_links.clear_all_objects, &clear_all_objects);
+  EXPECT_EQ(dungeon_links.delete_grid_objects, &delete_grid_pile);
+  EXPECT_NE(dungeon_links.view_object, nullptr);
+  EXPECT_NE(dungeon_links.mark_object, nullptr);
+  EXPECT_NE(dungeon_links.object_list_full, nullptr);
+  free_object_list();
+  reset_dungeon_links();
+  reset_command_links();
+  reset_game_links();
+}
