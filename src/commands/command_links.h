@@ -47,9 +47,8 @@ struct command_links_record {
   void (*kind_name)(int16_t kind, char *buffer, std::size_t size);
   // Lists a grid's pile over the map until a key is pressed (the key is returned).
   int (*show_floor_pile)(int y, int x);
-  // The floor objects of the player's grid after a move or a stay, and the pickup command.
-  void (*handle_floor_items)(bool pickup);
-  void (*pickup_command)();
+  // Deletes the objects of a grid's pile that squelch settings destroy.
+  void (*delete_squelched_objects_at)(int y, int x);
   // Marks the unknown traps of the chests on a grid known; the number of chests found.
   int (*discover_chest_traps)(int y, int x);
 

@@ -137,14 +137,6 @@ void reveal_trap_at(int y, int x) {
   set_grid_terrain(y, x, trap);
 }
 
-void handle_floor_items_on_arrival(bool pickup) {
-  if (command_links.handle_floor_items) command_links.handle_floor_items(pickup);
-}
-
-void cmd_pickup() {
-  if (command_links.pickup_command) command_links.pickup_command();
-}
-
 bool trap_dart_hits(int power) {
   const int roll = random_below(100);
   if (roll < 10) return roll < 5;

@@ -85,4 +85,5 @@ void link_game_modules() {
   command_handlers.toggle_search_mode = cmd_toggle_search_mode;
   command_handlers.stay = cmd_stay;
   command_handlers.search = cmd_search;
+  command_handlers.pickup = cmd_pickup;
 }

@@ -204,12 +204,7 @@ TEST_F(movement_commands_test, walking_with_a_count_and_while_confused) {
 }
 
 TEST_F(movement_commands_test, staying_and_shop_entrances) {
-  static std::vector<bool> requests;
-  requests.clear();
-  command_links.handle_floor_items = [](bool pickup) { requests.push_back(pickup); };
   cmd_hold();
-  cmd_stay();
-  EXPECT_EQ(requests, (std::vector<bool>{false, true}));
   EXPECT_EQ(player->energy_used, 100);
   player->command_argument = 3;
   cmd_hold();

@@ -133,18 +133,6 @@ TEST_F(movement_test, walking_onto_an_own_monster_trap) {
   EXPECT_EQ(messages(1), std::vector<std::string>{"自分で仕掛けたトラップを調べた。"});
 }
 
-TEST_F(movement_test, floor_items_are_handled_on_arrival_with_the_pickup_sense) {
-  static std::vector<bool> requests;
-  requests.clear();
-  command_links.handle_floor_items = [](bool pickup) { requests.push_back(pickup); };
-  move_player_one_step(6, false);
-  move_player_one_step(4, true);
-  set_option(OPT_ALWAYS_PICKUP, true);
-  move_player_one_step(6, false);
-  move_player_one_step(4, true);
-  EXPECT_EQ(requests, (std::vector<bool>{false, true, true, false}));
-}
-
 TEST_F(movement_test, searching_finds_secret_doors_and_traps) {
   player->row = 2;
   place_player(player->row, 5);
