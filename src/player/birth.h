@@ -43,7 +43,7 @@ struct birth_links_record {
   int (*equipment_slot_for_object)(const object_record *object);
   void (*build_object_name)(char *buffer, std::size_t size, const object_record *object, int mode);
   char (*inventory_index_to_letter)(int slot);
-  int (*carry_into_pack)(object_record *object);
+  int (*carry_into_pack)(const object_record *object);
   // Every store gets a new owner and is reset; the shops and the black market turn their
   // stock over ten times.
   void (*set_up_stores)();

@@ -18,6 +18,7 @@
 #include "objects/inventory_list.h"
 #include "objects/object.h"
 #include "objects/object_name.h"
+#include "objects/pack.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
@@ -178,6 +179,7 @@ void link_character_creation() {
   birth_links.equipment_slot_for_object = equipment_slot_for_object;
   birth_links.build_object_name = kit_object_name;
   birth_links.inventory_index_to_letter = inventory_index_to_letter;
+  birth_links.carry_into_pack = carry_into_pack;
 }
 
 void reset_birth_links() {

@@ -30,7 +30,7 @@ void name_of(char *buffer, std::size_t size, const object_record *object, int) {
   std::snprintf(buffer, size, "K%d", object->kind);
 }
 char letter_of_slot(int slot) { return static_cast<char>('a' + slot - SLOT_WEAPON); }
-int carry_item(object_record *object) {
+int carry_item(const object_record *object) {
   carried.push_back({object->tval, object->sval, object->number, object->timeout});
   return static_cast<int>(carried.size()) - 1;
 }
