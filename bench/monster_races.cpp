@@ -1,0 +1,73 @@
+// Drawing monster races for a level from the shipped race allocation table, without and
+// with a race filter (the escort and summon case, which also re-applies the filter twice).
+#include <benchmark/benchmark.h>
+
+#include "data/allocation.h"
+#include "data/flag_names.h"
+#include "data/monster_race.h"
+#include "dungeon_bench_data.h"
+#include "monsters/race_select.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "support/random.h"
+
+namespace {
+
+// The level data plus the ego items the allocation tables are built from.
+void load_race_bench_data() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  load_dungeon_bench_data();
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "tessarine-monster-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return;
+  std::string root = pattern + "/";
+  fs::create_directories(root + "edit/jp");
+  fs::create_directories(root + "data/jp");
+  const char *lib = std::getenv("TESSARINE_LIB");
+  fs::path shipped = fs::path(lib ? lib : TESSARINE_BUILD_LIB) / "edit" / "jp";
+  std::error_code error;
+  fs::copy_file(shipped / "ego_item.txt", root + "edit/jp/ego_item.txt", error);
+  set_library_paths(root.c_str());
+  init_data_file(DATA_FILE_EGO_ITEM);
+  fs::remove_all(root, error);
+  init_allocation_tables();
+  for (int race = 1; race < game_limits->monster_race_count; race++) {
+    monster_race &r = monster_race_array[race];
+    r.alive_count = 0;
+    r.max_alive = (r.flags[0] & RF1_UNIQUE) ? 1 : 100;
+  }
+}
+
+bool orc_symbol(int race) { return monster_race_array[race].default_char == 'o'; }
+
+void BM_MonsterRaceDraw(benchmark::State &state) {
+  load_race_bench_data();
+  init_options();
+  *player = player_record{};
+  player->level_number = 5;
+  race_filter_hook = nullptr;
+  apply_race_filter_to_allocation();
+  seed_random(7);
+  for (auto _ : state) benchmark::DoNotOptimize(pick_random_race_for_level(17));
+}
+BENCHMARK(BM_MonsterRaceDraw);
+
+void BM_MonsterRaceDrawFiltered(benchmark::State &state) {
+  load_race_bench_data();
+  init_options();
+  *player = player_record{};
+  player->level_number = 5;
+  seed_random(7);
+  for (auto _ : state) {
+    race_filter_hook = orc_symbol;
+    apply_race_filter_to_allocation();
+    benchmark::DoNotOptimize(pick_random_race_for_level(17));
+    race_filter_hook = nullptr;
+    apply_race_filter_to_allocation();
+  }
+}
+BENCHMARK(BM_MonsterRaceDrawFiltered);
+
+}  // namespace
