@@ -1,6 +1,7 @@
-// The game turn: 10,000 game turns with the player resting on a generated dungeon level that
-// holds no monsters or objects (the cost of the loop itself: the player's turns, the pending
-// work after each phase, world processing, the flow and scent maps). Reported per game turn.
+// The game turn: 10,000 game turns with the player resting on a generated dungeon level with
+// no monsters (the character is set up without the wipe of a new game, which is what lets
+// races appear): the cost of the loop itself, the player's turns, the pending work after
+// each phase, world processing, the flow and scent maps. Reported per game turn.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
-// Which module's state and routines stand behind each link of the others. A module that is
-// not yet in the program leaves its links at their defaults, and its own issue adds its lines
-// here.
+// Which module's state and routines stand behind each link of the others, and the command
+// handlers of the modules in the program. A module that is not yet in the program leaves its
+// links at their defaults (and its command answers as an unknown key); its own issue adds its
+// lines here.
 #include "game/module_wiring.h"
 
 #include "commands/command_links.h"
@@ -21,9 +22,56 @@
 #include "game/game_links.h"
 #include "game/game_state.h"
 #include "interface/keys.h"
+#include "monsters/monster.h"
+#include "objects/flavors.h"
+#include "objects/inventory_list.h"
 #include "objects/object.h"
+#include "objects/pack.h"
+#include "objects/place_links.h"
 #include "player/birth.h"
 #include "player/player_links.h"
+
+namespace {
+
+void fill_command_handlers() {
+  command_handler_table &h = command_handlers;
+  // Moving, staying and resting.
+  h.walk = cmd_walk;
+  h.jump = cmd_jump;
+  h.hold = cmd_hold;
+  h.stay = cmd_stay;
+  h.rest = cmd_rest;
+  h.search = cmd_search;
+  h.toggle_search_mode = cmd_toggle_search_mode;
+  h.go_up_stairs = cmd_go_up_stairs;
+  h.go_down_stairs = cmd_go_down_stairs;
+  h.run = cmd_run;
+  h.pickup = cmd_pickup;
+  // Looking.
+  h.look = cmd_look;
+  h.target = cmd_target;
+  h.show_reduced_map = cmd_show_reduced_map;
+  // Objects.
+  h.swap_pack_equipment_windows = swap_pack_equipment_windows;
+  // Settings, messages and files.
+  h.options_menu = cmd_options_menu;
+  h.visuals_menu = cmd_visuals_menu;
+  h.color_menu = cmd_color_menu;
+  h.macro_menu = cmd_macro_menu;
+  h.help = cmd_help;
+  h.take_note = cmd_take_note;
+  h.redraw_everything = cmd_redraw_everything;
+  h.show_last_message = cmd_show_last_message;
+  h.browse_message_history = cmd_browse_message_history;
+  h.enter_pref_command = cmd_enter_pref_command;
+  h.show_version = cmd_show_version;
+  h.report_level_feeling = report_level_feeling;
+  h.report_quest = cmd_report_quest;
+  h.load_screen_dump = cmd_load_screen_dump;
+  h.save_screen_html = cmd_save_screen_html;
+}
+
+}  // namespace
 
 void link_game_modules() {
   // The options and the player record, for the interface layer and the pref files.
@@ -36,54 +84,26 @@ void link_game_modules() {
   dungeon_links.town_seed = &town_seed;
   dungeon_links.notable_room_name = notable_room_name;
   dungeon_links.theft_alert_level = game_links.theft_alert_level;
+  monster_links.energy_per_speed = energy_per_speed;
+  flavor_links.flavor_seed = &flavor_seed;
 
-  // The level: the map display for the interface layer (the player code links the level
-  // code itself).
+  // The level's map display for the interface layer (the player code links the level code
+  // itself).
   interface_links.move_cursor_to_grid = move_cursor_to_grid;
 
-  // Objects: floor piles for the level code.
+  // Each module's own links to the others.
   link_objects();
-
-  // Commands.
-  command_handlers.show_reduced_map = cmd_show_reduced_map;
-  command_handlers.help = cmd_help;
-
-  // The settings screens, message commands and small reports.
-  link_settings_screens();
-  command_handlers.report_level_feeling = report_level_feeling;
-  command_handlers.show_last_message = cmd_show_last_message;
-  command_handlers.browse_message_history = cmd_browse_message_history;
-  command_handlers.report_quest = cmd_report_quest;
-  command_handlers.redraw_everything = cmd_redraw_everything;
-  command_handlers.enter_pref_command = cmd_enter_pref_command;
-  command_handlers.visuals_menu = cmd_visuals_menu;
-  command_handlers.color_menu = cmd_color_menu;
-  command_handlers.load_screen_dump = cmd_load_screen_dump;
-  command_handlers.save_screen_html = cmd_save_screen_html;
-  command_handlers.take_note = cmd_take_note;
-  command_handlers.options_menu = cmd_options_menu;
-  command_handlers.macro_menu = cmd_macro_menu;
-  command_handlers.show_version = cmd_show_version;
-  game_links.report_level_feeling = report_level_feeling;
-  game_links.announce_player_ghost = announce_player_ghost;
-
-  // Character creation, and walking the world: moving, running, stairs, resting, searching,
-  // looking and targeting, and the map viewport.
-  link_character_creation();
-  game_links.start_new_character = start_new_character;
+  link_object_placement();
+  link_pack_management();
+  link_inventory_lists();
+  link_monsters();
   link_walk_commands();
-  game_links.run_one_step = run_one_step;
-  command_handlers.target = cmd_target;
-  command_handlers.look = cmd_look;
-  command_handlers.hold = cmd_hold;
-  command_handlers.jump = cmd_jump;
-  command_handlers.run = cmd_run;
-  command_handlers.walk = cmd_walk;
-  command_handlers.go_up_stairs = cmd_go_up_stairs;
-  command_handlers.go_down_stairs = cmd_go_down_stairs;
-  command_handlers.rest = cmd_rest;
-  command_handlers.toggle_search_mode = cmd_toggle_search_mode;
-  command_handlers.stay = cmd_stay;
-  command_handlers.search = cmd_search;
-  command_handlers.pickup = cmd_pickup;
+  link_character_creation();
+  link_settings_screens();
+
+  // Character creation.
+  game_links.start_new_character = start_new_character;
+  birth_links.ghost_bones_number = &ghost_bones_number;
+
+  fill_command_handlers();
 }

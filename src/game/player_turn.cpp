@@ -4,8 +4,12 @@
 // maps.
 #include <cstring>
 
+#include "data/flag_names.h"
+#include "data/monster_race.h"
 #include "dungeon/flow.h"
 #include "dungeon/grid.h"
+#include "dungeon/map_display.h"
+#include "commands/running.h"
 #include "game/command_dispatch.h"
 #include "game/game.h"
 #include "game/game_links.h"
@@ -13,7 +17,9 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "monsters/monster.h"
 #include "objects/object.h"
+#include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -76,7 +82,7 @@ void drop_overflowing_object() {
   interrupt_activity();
   print_message("ザックからアイテムがあふれた！");
   char name[NAME_SIZE] = "";
-  if (game_links.build_object_name) game_links.build_object_name(name, sizeof name, object, 3);
+  build_object_name(name, sizeof name, object, true, 3);
   print_message_format("%sが落ちた。(%c)", name, slot_letter(SLOT_OVERFLOW));
   if (game_links.drop_object_nearby) game_links.drop_object_nearby(object, 0, player->row, player->col);
   if (game_links.change_inventory_quantity) game_links.change_inventory_quantity(SLOT_OVERFLOW, -255);
@@ -108,18 +114,37 @@ void notice_marks_of_grid() {
 // monsters change color, and the marks of detection fade after one more turn.
 void upkeep_after_action() {
   if (player->hallucination_turns) player->pending_redraw_flags |= redraw_map;
-  if (!is_option_on(OPT_AVOID_OTHER) && *game_links.multi_hued_monster_present) {
-    *game_links.multi_hued_monster_present = 0;
-    if (game_links.redraw_multi_hued_monsters && game_links.redraw_multi_hued_monsters()) {
-      *game_links.multi_hued_monster_present = 1;
+  if (!monster_list) return;
+  if (!is_option_on(OPT_AVOID_OTHER) && multi_hued_monster_present) {
+    multi_hued_monster_present = false;
+    for (int m = 1; m < monster_list_high_water; m++) {
+      const monster_record &monster = monster_list[m];
+      if (!monster.race || !(monster_race_array[monster.race].flags[0] & RF1_ATTR_MULTI)) continue;
+      multi_hued_monster_present = true;
+      redraw_grid(monster.row, monster.col);
     }
   }
-  if (*game_links.detected_monsters_shown) {
-    *game_links.detected_monsters_shown = 0;
-    if (game_links.age_detected_monsters && game_links.age_detected_monsters()) {
-      *game_links.detected_monsters_shown = 1;
+  if (detected_monsters_shown) {
+    detected_monsters_shown = false;
+    for (int m = 1; m < monster_list_high_water; m++) {
+      monster_record &monster = monster_list[m];
+      if (!(monster.state & MONSTER_STATE_DETECTED)) continue;
+      if (monster.state & MONSTER_STATE_DETECTED_NOW) {
+        detected_monsters_shown = true;  // shown one more turn
+      } else {
+        monster.state &= ~MONSTER_STATE_DETECTED;
+        refresh_monster_visibility(m, false);
+      }
     }
   }
+}
+
+// The marks of this turn's detections become the marks of the last turn's.
+void age_fresh_detections() {
+  if (!detection_this_turn) return;
+  detection_this_turn = false;
+  if (!monster_list) return;
+  for (int m = 1; m < monster_list_high_water; m++) monster_list[m].state &= ~MONSTER_STATE_DETECTED_NOW;
 }
 
 // One action of a pass: what the player does with it sets energy_used.
@@ -133,11 +158,7 @@ void take_action() {
     }
     player->energy_used = ENERGY_FULL_TURN;
   } else if (player->running) {
-    if (game_links.run_one_step) {
-      game_links.run_one_step(0);
-    } else {
-      player->running = 0;  // a program without running cannot go on with a run
-    }
+    run_one_step(0);
   } else if (player->command_repeat) {
     message_pending = false;
     print_line("", 0, 0);
@@ -196,10 +217,7 @@ void run_player_turn() {
       player->energy = static_cast<int16_t>(player->energy - player->energy_used);
       upkeep_after_action();
     }
-    if (*game_links.detection_this_turn) {
-      *game_links.detection_this_turn = 0;
-      if (game_links.clear_fresh_detection_marks) game_links.clear_fresh_detection_marks();
-    }
+    age_fresh_detections();
   } while (!player->energy_used && !player->leaving);
 
   make_noise_and_trails();

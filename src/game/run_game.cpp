@@ -7,8 +7,11 @@
 
 #include "data/player_records.h"
 #include "commands/character_name.h"
+#include "commands/message_commands.h"
+#include "commands/target.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
+#include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/view.h"
 #include "game/command_dispatch.h"
@@ -17,6 +20,8 @@
 #include "game/game_state.h"
 #include "game/world.h"
 #include "interface/pref_file.h"
+#include "monsters/monster.h"
+#include "objects/flavors.h"
 #include "objects/object.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
@@ -67,12 +72,8 @@ void note_unvisited_room() {
 }  // namespace
 
 void forget_target_and_tracked_monster() {
-  player->target_state = 0;
-  player->target_monster = 0;
-  player->target_row = 0;
-  player->target_col = 0;
-  player->health_monster = 0;
-  player->pending_redraw_flags |= redraw_monster_health | redraw_monster_mana;
+  clear_target();
+  track_monster_health(0);
 }
 
 void process_all_pending_work() {
@@ -201,8 +202,8 @@ void run_game(bool new_game) {
   // The display settings take effect before the symbols are reset and the pref files read,
   // so that the user's symbol lines are not undone by a later graphics switch.
   call_term_extra_hook(TERM_EXTRA_REACT, 0);
-  if (game_links.init_flavors_and_scroll_titles) game_links.init_flavors_and_scroll_titles();
-  if (game_links.restore_default_symbols) game_links.restore_default_symbols();
+  init_flavors_and_scroll_titles();
+  restore_default_symbols();
   player->pending_window_flags |= window_pack | window_equipment | window_character |
                                   window_character_flags | window_messages |
                                   window_monster_recall;
@@ -235,7 +236,7 @@ void run_game(bool new_game) {
 
     note_unvisited_room();
     clear_all_objects();
-    if (dungeon_links.clear_all_monsters) dungeon_links.clear_all_monsters();
+    clear_all_monsters();
     check_quest_failure_on_leaving();
     flush_pending_message();
 

@@ -10,7 +10,9 @@
 #include "game/game_state.h"
 #include "game/world.h"
 #include "interface/keys.h"
+#include "commands/message_commands.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -86,14 +88,9 @@ void start_quest_of_level() {
 
 // Compacts the monster list when it is nearly full, or closes its gaps when it has many.
 void compact_monster_list() {
-  if (!game_links.live_monster_count || !game_links.compact_monster_slots || !game_limits) return;
-  if (game_links.live_monster_count() + COMPACTION_MARGIN > game_limits->monster_list_size) {
-    game_links.compact_monster_slots(COMPACTION_COUNT);
-  }
-  if (dungeon_links.monster_high_water &&
-      game_links.live_monster_count() + COMPACTION_MARGIN < dungeon_links.monster_high_water()) {
-    game_links.compact_monster_slots(0);
-  }
+  if (!monster_list) return;
+  if (live_monster_count + COMPACTION_MARGIN > monster_list_size) compact_monster_slots(COMPACTION_COUNT);
+  if (live_monster_count + COMPACTION_MARGIN < monster_list_high_water) compact_monster_slots(0);
 }
 
 // The same two tests for the object list.
@@ -119,12 +116,12 @@ void run_monster_turns(int energy_threshold) {
 
 // Every monster gains the energy of its speed, from the highest slot down.
 void give_monsters_energy() {
-  if (!dungeon_links.monster_high_water || !game_links.view_monster) return;
-  for (int index = dungeon_links.monster_high_water() - 1; index >= 1; index--) {
-    game_monster_view monster{};
-    if (!game_links.view_monster(index, &monster) || !monster.race || !monster.energy) continue;
-    int energy = *monster.energy + energy_for_speed(monster.speed);
-    *monster.energy = static_cast<uint8_t>(energy > 255 ? 255 : energy);
+  if (!monster_list) return;
+  for (int index = monster_list_high_water - 1; index >= 1; index--) {
+    monster_record &monster = monster_list[index];
+    if (!monster.race) continue;
+    int energy = monster.energy + energy_for_speed(monster.speed);
+    monster.energy = static_cast<uint8_t>(energy > 255 ? 255 : energy);
   }
 }
 
@@ -141,9 +138,9 @@ bool prepare_level() {
   player->command_direction = 0;
 
   forget_target_and_tracked_monster();
-  *game_links.multi_hued_monster_present = 1;
-  *game_links.detection_this_turn = 1;
-  *game_links.detected_monsters_shown = 1;
+  multi_hued_monster_present = true;
+  detection_this_turn = true;
+  detected_monsters_shown = true;
   interrupt_player_activity(false);
   request_key_flush();
 
@@ -161,13 +158,8 @@ bool prepare_level() {
 
   start_quest_of_level();
   if (player->level_number > 0) {
-    if (level_feeling_known && game_links.report_level_feeling) {
-      game_links.report_level_feeling();
-    }
-    if (game_links.player_ghost_present && game_links.player_ghost_present() &&
-        game_links.announce_player_ghost) {
-      game_links.announce_player_ghost();
-    }
+    if (level_feeling_known) report_level_feeling();
+    announce_player_ghost();  // says nothing when no ghost is on the level
   }
 
   int depth = level_number_to_depth(player->level_number);

@@ -1,5 +1,5 @@
-// Sensing (pseudo-identification) of the inventory, its marks and feeling texts, and the
-// notice of a recharged object.
+// Sensing (pseudo-identification) of the inventory and its marks, and the notice of a
+// recharged object. (What can be sensed, and the words of the marks, are the object names'.)
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +12,7 @@
 #include "interface/message_log.h"
 #include "interface/prompts.h"
 #include "objects/object.h"
+#include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -19,21 +20,9 @@
 
 namespace {
 
-constexpr int MARK_FIRST = PSEUDO_ID_TERRIBLE;
-constexpr int MARK_LAST = PSEUDO_ID_INDESTRUCTIBLE;
-
 constexpr int NAME_SIZE = 80;
 constexpr int RECHARGED_NAME_SIZE = 120;
 constexpr int32_t RANDOM_BOUND_MAX = 1 << 28;
-
-const char *const feeling_texts_jp[MARK_LAST - MARK_FIRST + 1] = {
-    "恐ろしい", "無価値", "呪われている", "壊れている", "並", "上質",
-    "上質", "高級品", "特別製", "呪われていない", "破壊不可能",
-};
-const char *const feeling_texts_en[MARK_LAST - MARK_FIRST + 1] = {
-    "terrible", "worthless", "cursed", "broken", "average", "good",
-    "good", "excellent", "special", "uncursed", "indestructible",
-};
 
 bool cursed(const object_record *object) { return object->state & OBJECT_STATE_CURSED; }
 bool broken(const object_record *object) { return object->state & OBJECT_STATE_BROKEN; }
@@ -49,7 +38,7 @@ char slot_letter(int slot) {
 
 void object_name(const object_record *object, int mode, char *buffer, std::size_t size) {
   buffer[0] = '\0';
-  if (game_links.build_object_name) game_links.build_object_name(buffer, size, object, mode);
+  build_object_name(buffer, size, object, true, mode);
 }
 
 // An object of an EASY_KNOW kind that is aware tells nothing more by sensing.
@@ -92,20 +81,6 @@ int light_pseudo_id_mark(const object_record *object) {
   return PSEUDO_ID_AVERAGE;
 }
 
-bool is_sensable_item(const object_record *object) {
-  int tval = object->tval;
-  if (tval >= TVAL_SHOT && tval <= TVAL_SWORD) return true;          // missiles .. swords
-  if (tval >= TVAL_BOOTS && tval <= TVAL_DRAGON_ARMOR) return true;  // boots .. dragon mail
-  if (tval == TVAL_DRAGON_SHIELD) return true;
-  return tval == TVAL_LIGHT && object->sval == 1;
-}
-
-const char *pseudo_id_feeling_text(int mark) {
-  if (mark < MARK_FIRST || mark > MARK_LAST) return nullptr;
-  const char *const *texts = is_option_on(OPT_ENGLISH_OBJECT) ? feeling_texts_en : feeling_texts_jp;
-  return texts[mark - MARK_FIRST];
-}
-
 void report_recharged(const object_record *object) {
   const char *inscription = object->inscription ? interned_string(object->inscription) : nullptr;
   if (!inscription || !std::strstr(inscription, "!!")) return;
@@ -122,7 +97,7 @@ void sense_inventory() {
 
   for (int slot = 0; slot < INVENTORY_SLOT_COUNT; slot++) {
     object_record *object = &inventory_slots[slot];
-    if (!object->kind || !is_sensable_item(object)) continue;
+    if (!object->kind || !object_can_be_sensed(object)) continue;
     if (object->discount != 0 && object->discount != PSEUDO_ID_INDESTRUCTIBLE) continue;
     if (object->state & (OBJECT_STATE_SENSED | OBJECT_STATE_KNOWN)) continue;
     if (easy_know_and_aware(object)) continue;
@@ -142,7 +117,7 @@ void sense_inventory() {
     minor_interrupt();
     char name[NAME_SIZE];
     object_name(object, 0, name, sizeof name);
-    const char *feeling = pseudo_id_feeling_text(mark);
+    const char *feeling = pseudo_id_mark_text(mark);
     if (in_pack) {
       const char *label =
           game_links.squelch_verdict_label ? game_links.squelch_verdict_label(verdict) : "";

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "commands/command_links.h"
+#include "commands/message_commands.h"
+#include "data/flag_names.h"
+#include "data/monster_race.h"
 #include "data/object_records.h"
 #include "data/player_records.h"
 #include "dungeon/generate.h"
@@ -15,6 +19,7 @@
 #include "game/game_state.h"
 #include "interface/keys.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -118,12 +123,9 @@ void run_town_and_store_clocks() {
 void bring_wandering_monster() {
   if (random_below(160) != 0 || level_feeling >= THEMED_LEVEL_FEELING) return;
   if (!dungeon_links.place_random_monster_away_from_player) return;
-  bool ghost_before = game_links.player_ghost_present && game_links.player_ghost_present();
+  bool ghost_before = ghost_bones_number != 0;
   dungeon_links.place_random_monster_away_from_player(WANDERING_MONSTER_DISTANCE, false);
-  if (!ghost_before && game_links.player_ghost_present && game_links.player_ghost_present() &&
-      game_links.announce_player_ghost) {
-    game_links.announce_player_ghost();
-  }
+  if (!ghost_before && ghost_bones_number) announce_player_ghost();
 }
 
 // The guards' alert after a theft cools slowly while the player stays near the depths.
@@ -138,7 +140,7 @@ void cool_theft_alert() {
 }
 
 void hurt_player(int amount, const char *cause) {
-  if (game_links.damage_player) game_links.damage_player(amount, cause);
+  if (command_links.damage_player) command_links.damage_player(amount, cause);
 }
 
 // Digestion, hunger and the regeneration of hit points and mana.
@@ -327,7 +329,7 @@ void sense_level_feeling() {
   }
   if (random_below(80) < player->skill_search && random_below(80) < player->skill_search) {
     level_feeling_known = 1;
-    if (game_links.report_level_feeling) game_links.report_level_feeling();
+    report_level_feeling();
     player->pending_redraw_flags |= redraw_level_number;
     interrupt_activity();
   }
@@ -378,26 +380,31 @@ void regenerate_mana(int rate) {
 }
 
 void regenerate_monsters() {
-  if (!dungeon_links.monster_high_water || !game_links.view_monster) return;
+  if (!monster_list) return;
   int remainder = (game_turn / 100) % 100;
-  int high_water = dungeon_links.monster_high_water();
-  for (int index = 1; index < high_water; index++) {
-    game_monster_view monster{};
-    if (!game_links.view_monster(index, &monster) || !monster.race) continue;
-    if (monster.mana && *monster.mana < monster.race_max_mana) {
-      int gain = (monster.race_max_mana + remainder) / 100;
-      int mana = *monster.mana + (gain < 1 ? 1 : gain);
-      if (mana >= monster.race_max_mana) mana = monster.race_max_mana;
-      *monster.mana = static_cast<uint8_t>(mana);
-      if (mana == monster.race_max_mana && monster.stop_recovering) monster.stop_recovering(index);
+  for (int index = 1; index < monster_list_high_water; index++) {
+    monster_record &monster = monster_list[index];
+    if (!monster.race) continue;
+    const monster_race &race = monster_race_array[monster.race];
+    // Reaching the maximum ends a flight to recover: the ranges are worked out anew.
+    if (monster.mana < race.max_mana) {
+      int gain = (race.max_mana + remainder) / 100;
+      int mana = monster.mana + (gain < 1 ? 1 : gain);
+      if (mana >= race.max_mana) {
+        mana = race.max_mana;
+        monster.min_range = 0;
+      }
+      monster.mana = static_cast<uint8_t>(mana);
     }
-    if (monster.hp && *monster.hp < monster.max_hp) {
+    if (monster.hp < monster.max_hp) {
       int gain = (monster.max_hp + remainder) / 100;
-      if (monster.regenerates) gain *= 2;
-      int hp = *monster.hp + (gain < 1 ? 1 : gain);
-      if (hp >= monster.max_hp) hp = monster.max_hp;
-      *monster.hp = static_cast<int16_t>(hp);
-      if (hp == monster.max_hp && monster.stop_recovering) monster.stop_recovering(index);
+      if (race.flags[1] & RF2_REGENERATE) gain *= 2;
+      int hp = monster.hp + (gain < 1 ? 1 : gain);
+      if (hp >= monster.max_hp) {
+        hp = monster.max_hp;
+        monster.min_range = 0;
+      }
+      monster.hp = static_cast<int16_t>(hp);
     }
   }
 }
@@ -429,8 +436,8 @@ void process_world() {
   sense_inventory();
   recharge_floor_rods();
 
-  if (player->random_teleportation && random_below(100) == 0 && game_links.teleport_player_away) {
-    game_links.teleport_player_away(CURSED_TELEPORT_DISTANCE);
+  if (player->random_teleportation && random_below(100) == 0 && command_links.teleport_player) {
+    command_links.teleport_player(CURSED_TELEPORT_DISTANCE);
   }
   count_down_recall();
   sense_level_feeling();

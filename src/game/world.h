@@ -29,11 +29,6 @@ void sense_inventory();
 // The pseudo-identification marks of heavy (101..109) and light (103..107) sensing.
 int heavy_pseudo_id_mark(const object_record *object);
 int light_pseudo_id_mark(const object_record *object);
-// Whether sensing can tell anything of the object.
-bool is_sensable_item(const object_record *object);
-// The feeling text of a pseudo-identification mark (101..111), in the language of the
-// object names; null for another value.
-const char *pseudo_id_feeling_text(int mark);
 // The "!!" notice of a recharged object.
 void report_recharged(const object_record *object);
 

@@ -7,6 +7,8 @@
 //     seed N            seeds the random generator (default 1), so a script always plays the
 //                       same game
 //     character R C     the race and class numbers of the test character (default 0 0)
+//     new-character     no test character: the script's keys go through the creation
+//                       screens
 //     stats N           every base stat of the test character (default 10, low enough that
 //                       no race and class gains speed from its DEX)
 //     speed-item P      the test character wears a Ring of Speed of pval P
@@ -36,10 +38,10 @@
 // When the script is used up, Escape and ^X (save and quit) are typed; a game that still
 // waits after that is ended as a failure ("the script ran dry").
 //
-// The character: until character creation is in the program, the test-only routine
-// make_test_character stands in for it (a level 1 character of the chosen race and class);
-// likewise test_only_restore_default_symbols and test_only_center_map_panel stand in for the
-// symbol reset and the map viewport, and test_only_color_table for the color table.
+// The test character: unless the script asks for new-character, make_test_character, a
+// test-only routine, starts the new game as creation does (the wipe) and makes a level 1
+// character of the chosen race and class with fixed stats and nothing but the speed ring, so
+// that a script can look at the game turns without playing through the creation screens.
 #include "headless_game.h"
 
 #include <iconv.h>
@@ -68,8 +70,10 @@
 #include "game/game_state.h"
 #include "game/module_wiring.h"
 #include "interface/pref_file.h"
+#include "monsters/monster.h"
 #include "objects/object.h"
 #include "objects/object_value.h"
+#include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -154,6 +158,8 @@ const field_entry field_table[] = {
     {"noscore", [] { return static_cast<int>(player->noscore_bits); }, nullptr},
     {"noise", [] { return static_cast<int>(noise_level); }, [](int v) { store(noise_level, v); }},
     {"base_noise", [] { return static_cast<int>(player->base_noise); }, nullptr},
+    {"monsters", [] { return static_cast<int>(live_monster_count); }, nullptr},
+    {"objects", [] { return static_cast<int>(live_object_count); }, nullptr},
     {"feeling_known", [] { return static_cast<int>(level_feeling_known); },
      [](int v) { store(level_feeling_known, v); }},
     {"stock_bonus", [] { return static_cast<int>(store_stock_bonus_counter); },
@@ -213,8 +219,7 @@ struct headless_run {
   std::vector<std::string> map_rows;  // map rows gathered for map-install
 };
 
-// Stands in for the color table of the color editor, which pref files write.
-uint8_t test_only_color_table[256][4];
+
 
 headless_run *current_run = nullptr;
 
@@ -517,15 +522,15 @@ void pump_script(memory_term *memory) {
   }
 }
 
-// --- Test-only stand-ins ----------------------------------------------------------------------
+// --- The test character ------------------------------------------------------------------
 
-// Stands in for character creation: a level 1 character of the chosen race and class.
+// The test character: a level 1 character of the chosen race and class.
 void make_test_character() {
   headless_run &run = *current_run;
-  *player = player_record{};
   player->sex = 1;
   player->race = static_cast<uint8_t>(run.race);
   player->player_class = static_cast<uint8_t>(run.player_class);
+  wipe_player_for_new_character();  // the world of a new game, as creation begins it
   const p_race_record &race = p_race_array[run.race];
   const p_class_record &cls = p_class_array[run.player_class];
   player->hit_die = static_cast<uint8_t>(race.hit_die + cls.hit_die);
@@ -537,16 +542,13 @@ void make_test_character() {
   player->char_level = player->max_char_level = 1;
   player->hp_per_level[0] = player->hit_die;
   player->age = 20;
-  player->food = 9999;
   player->gold = 100;
-  for (uint8_t &spell : player->spell_order) spell = SPELL_ORDER_EMPTY;
   std::strcpy(player->died_from, "(元気に生きている)");
   std::strcpy(options->character_name, "Tester");
   for (int number = 0; number < OPTION_CHEAT_FIRST - OPTION_BIRTH_FIRST; number++) {
     options->option_flags[OPTION_ADULT_FIRST + number] = options->option_flags[OPTION_BIRTH_FIRST + number];
     options->option_flags[OPTION_SCORE_FIRST + number] = options->option_flags[OPTION_CHEAT_FIRST + number];
   }
-  for (object_record &object : inventory_slots) clear_object_record(&object);
   if (run.speed_pval) {
     object_record &ring = inventory_slots[SLOT_LEFT_RING];
     init_object_from_kind(&ring, find_kind_by_tval_sval(TVAL_RING, RING_OF_SPEED));
@@ -555,36 +557,6 @@ void make_test_character() {
     player->equipment_count = 1;
   }
   player->pending_update_flags |= update_bonuses | update_hit_points | update_mana | update_spells;
-}
-
-// Stands in for the symbol reset: every display glyph becomes its data-file glyph.
-void test_only_restore_default_symbols() {
-  for (int i = 0; i < game_limits->terrain_count; i++) {
-    terrain_array[i].display_attr = terrain_array[i].default_attr;
-    terrain_array[i].display_char = terrain_array[i].default_char;
-  }
-  for (int i = 0; i < game_limits->object_kind_count; i++) {
-    object_kind_array[i].display_attr = object_kind_array[i].default_attr;
-    object_kind_array[i].display_char = object_kind_array[i].default_char;
-  }
-  for (int i = 0; i < game_limits->monster_race_count; i++) {
-    monster_race_array[i].display_attr = monster_race_array[i].default_attr;
-    monster_race_array[i].display_char = monster_race_array[i].default_char;
-  }
-}
-
-// Stands in for the map viewport: the panel shows the player's part of the level.
-void test_only_center_map_panel() {
-  int rows = SCREEN_HEIGHT - 3, cols = SCREEN_WIDTH - 14;
-  int row = player->row - rows / 2, col = player->col - cols / 2;
-  if (row > player->level_height - rows) row = player->level_height - rows;
-  if (col > player->level_width - cols) col = player->level_width - cols;
-  if (row < 0) row = 0;
-  if (col < 0) col = 0;
-  if (row == player->panel_row && col == player->panel_col) return;
-  player->panel_row = static_cast<int16_t>(row);
-  player->panel_col = static_cast<int16_t>(col);
-  player->pending_redraw_flags |= redraw_map;
 }
 
 // --- Set-up and teardown ----------------------------------------------------------------------
@@ -695,8 +667,6 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
 
   pref_system_name = "win";
   link_game_modules();
-  bool own_colors = !pref_targets.color_table;
-  if (own_colors) pref_targets.color_table = test_only_color_table;
   set_library_paths(root.c_str());
   try {
     init_game_data();
@@ -706,10 +676,6 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
       run.next++;
     }
     if (!run.real_creation) game_links.start_new_character = make_test_character;
-    if (!game_links.restore_default_symbols) {
-      game_links.restore_default_symbols = test_only_restore_default_symbols;
-    }
-    if (!player_links.verify_map_panel) player_links.verify_map_panel = test_only_center_map_panel;
     random_index = 0;
     random_quick_value = 0;
     seed_random(run.seed);
@@ -725,12 +691,7 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
 
   // Leave nothing of this run behind for the next.
   if (game_links.start_new_character == make_test_character) game_links.start_new_character = nullptr;
-  if (game_links.restore_default_symbols == test_only_restore_default_symbols) {
-    game_links.restore_default_symbols = nullptr;
-  }
-  if (player_links.verify_map_panel == test_only_center_map_panel) player_links.verify_map_panel = nullptr;
   free_game_data();
-  if (own_colors) pref_targets.color_table = nullptr;
   game_started = 0;
   level_ready = 0;
   term_list[0] = saved_main;

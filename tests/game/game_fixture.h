@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/flag_names.h"
+#include "data/monster_race.h"
 #include "data/object_records.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
@@ -26,7 +27,9 @@
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
 #include "objects/object.h"
+#include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -38,58 +41,34 @@
 inline std::vector<std::string> game_calls;
 inline void note_call(const std::string &call) { game_calls.push_back(call); }
 
-// Fake monsters of the monster list: slot 0 is never used.
-struct fake_monster {
-  int16_t race = 0;
-  uint8_t speed = 110;
-  uint8_t energy = 0;
-  int16_t hp = 0, max_hp = 0;
-  uint8_t mana = 0, max_mana = 0;
-  bool regenerates = false;
-  int turns = 0;
-};
-inline std::vector<fake_monster> fake_monsters;
-
-inline int fake_monster_high_water() { return static_cast<int>(fake_monsters.size()); }
-
-inline bool view_fake_monster(int index, game_monster_view *out) {
-  if (index <= 0 || index >= static_cast<int>(fake_monsters.size())) return false;
-  fake_monster &m = fake_monsters[index];
-  out->race = m.race;
-  out->speed = m.speed;
-  out->energy = &m.energy;
-  out->hp = &m.hp;
-  out->max_hp = m.max_hp;
-  out->mana = &m.mana;
-  out->race_max_mana = m.max_mana;
-  out->regenerates = m.regenerates;
-  return true;
-}
-
-// Every monster with the energy takes one turn for 100 energy, from the top slot down.
+// The monsters' turns while the monster code has none: every monster with the energy takes
+// one turn for 100 energy, from the top slot down, and the turns are counted by slot.
+inline int monster_turns_taken[16];
 inline void run_fake_monster_turns(int threshold) {
-  for (int index = fake_monster_high_water() - 1; index >= 1; index--) {
-    fake_monster &m = fake_monsters[index];
+  for (int index = monster_list_high_water - 1; index >= 1; index--) {
+    monster_record &m = monster_list[index];
     if (!m.race || m.energy < threshold) continue;
     m.energy = static_cast<uint8_t>(m.energy - 100);
-    m.turns++;
+    monster_turns_taken[index]++;
     note_call("monster " + std::to_string(index));
   }
 }
 
-// Names of inventory objects: "item" and the slot.
-inline void name_inventory_object(char *buffer, std::size_t size, const object_record *object, int) {
-  std::snprintf(buffer, size, "item%d", static_cast<int>(object - inventory_slots));
-}
+// Races of the fixture: 1 a plain race, 2 a race with 250 mana that regenerates.
+inline monster_race fixture_races[3];
 
-// The object kinds of the fixture: 1 a plain kind, 2 a rod recharging in 100 turns, 3 a rod
-// kind without a recharge time, 4 an EASY_KNOW kind that is aware.
+// The object kinds of the fixture, each named "品" (both languages): 1 a plain kind, 2 a rod
+// recharging in 100 turns, 3 a rod kind without a recharge time, 4 an EASY_KNOW kind that is
+// aware.
 constexpr int FIXTURE_KIND_PLAIN = 1, FIXTURE_KIND_ROD = 2, FIXTURE_KIND_ROD_NO_TIME = 3,
               FIXTURE_KIND_EASY_KNOW = 4;
 inline object_kind fixture_kinds[5];
+inline char fixture_kind_names[] = "\0品";
 
-// Puts an object of a kind into an inventory slot; returns it.
+// Puts an object of a kind into an inventory slot (the plain kind takes the object's tval);
+// returns it.
 inline object_record &put_in_slot(int slot, int kind, uint8_t tval) {
+  if (kind == FIXTURE_KIND_PLAIN) fixture_kinds[kind].tval = tval;
   object_record &object = inventory_slots[slot];
   clear_object_record(&object);
   object.kind = static_cast<int16_t>(kind);
@@ -103,6 +82,8 @@ class GameTest : public ::testing::Test {
   memory_term screen;
   term_record *saved_main = nullptr;
   object_kind *saved_kinds = nullptr;
+  char *saved_kind_names = nullptr;
+  monster_race *saved_races = nullptr;
 
   void SetUp() override {
     saved_main = term_list[0];
@@ -110,6 +91,7 @@ class GameTest : public ::testing::Test {
     screen.recording = false;
     term_list[0] = &screen.term;
     activate_term(&screen.term);
+    reset_game_links();
     link_game_modules();
     init_options();
     set_option(OPT_AUTO_MORE, true);
@@ -119,21 +101,29 @@ class GameTest : public ::testing::Test {
     screen_cover_count = 0;
     game_started = 1;
 
-    reset_game_links();
     command_handlers = command_handler_table{};
     game_calls.clear();
-    fake_monsters.assign(1, fake_monster{});
+    for (int &turns : monster_turns_taken) turns = 0;
+    for (monster_race &race : fixture_races) race = monster_race{};
+    fixture_races[2].max_mana = 250;
+    fixture_races[2].flags[1] = RF2_REGENERATE;
+    saved_races = monster_race_array;
+    monster_race_array = fixture_races;
     for (object_record &o : inventory_slots) clear_object_record(&o);
-    for (object_kind &k : fixture_kinds) k = object_kind{};
+    for (object_kind &k : fixture_kinds) {
+      k = object_kind{};
+      k.name_en = k.name_jp = 1;
+      k.aware = 1;
+    }
     fixture_kinds[FIXTURE_KIND_ROD].tval = TVAL_ROD;
     fixture_kinds[FIXTURE_KIND_ROD].pval = 100;
     fixture_kinds[FIXTURE_KIND_ROD_NO_TIME].tval = TVAL_ROD;
     fixture_kinds[FIXTURE_KIND_EASY_KNOW].flags[2] = TR3_EASY_KNOW;
-    fixture_kinds[FIXTURE_KIND_EASY_KNOW].aware = 1;
     saved_kinds = object_kind_array;
+    saved_kind_names = object_kind_names;
     object_kind_array = fixture_kinds;
+    object_kind_names = fixture_kind_names;
     init_string_table();
-    game_links.build_object_name = name_inventory_object;
 
     *player = player_record{};
     player->playing = 1;
@@ -160,16 +150,13 @@ class GameTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    dungeon_links.monster_high_water = nullptr;
-    dungeon_links.place_random_monster_away_from_player = nullptr;
-    dungeon_links.clear_all_objects = nullptr;
-    dungeon_links.clear_all_monsters = nullptr;
-    dungeon_links.player_carries_quest_item = nullptr;
-    player_links.write_note = nullptr;
     reset_game_links();
-    command_handlers = command_handler_table{};
+    link_game_modules();  // the links the tests replaced
     for (object_record &o : inventory_slots) clear_object_record(&o);
+    release_monster_list();
     object_kind_array = saved_kinds;
+    object_kind_names = saved_kind_names;
+    monster_race_array = saved_races;
     free_string_table();
     free_message_log();
     game_started = 0;
@@ -196,11 +183,24 @@ class GameTest : public ::testing::Test {
     player->pending_update_flags = 0;
   }
 
-  // Use the fake monsters for the monster list.
-  void use_fake_monsters() {
-    dungeon_links.monster_high_water = fake_monster_high_water;
-    game_links.view_monster = view_fake_monster;
+  // A monster list with monsters of race 1 in slots 1..count (at 0 energy), and the
+  // fixture's monster turns.
+  void make_monsters(int count) {
+    allocate_monster_list(128);
+    for (int m = 1; m <= count; m++) {
+      monster_list[m].race = 1;
+      monster_list[m].speed = 110;
+    }
+    monster_list_high_water = static_cast<int16_t>(count + 1);
+    live_monster_count = static_cast<int16_t>(count);
     game_links.run_monster_turns = run_fake_monster_turns;
+  }
+
+  // The name of an object as messages show it.
+  static std::string name_of(const object_record &object) {
+    char name[160];
+    build_object_name(name, sizeof name, &object, true, 0);
+    return name;
   }
 
   // The newest message (test literals are code page 932 too), without the count of a repeat.

@@ -18,11 +18,8 @@ TEST(energy_table, FollowsTheSpeedTableAndClampsTheSpeed) {
 using GameTurnTest = GameTest;
 
 TEST_F(GameTurnTest, FastPlayerActsThreeTimesPerTurnOfANormalMonster) {
-  use_fake_monsters();
-  fake_monsters.resize(3);
-  fake_monsters[1].race = 1;  // speed 110
-  fake_monsters[2].race = 2;
-  fake_monsters[2].speed = 130;
+  make_monsters(2);
+  monster_list[2].speed = 130;  // slot 1 at normal speed
   player->speed = 130;
   player->resting = 10000;
   player->hp = player->max_hp;
@@ -31,19 +28,16 @@ TEST_F(GameTurnTest, FastPlayerActsThreeTimesPerTurnOfANormalMonster) {
   // From 0 energy: the k-th turn at 130 falls on game turn 1 + ceil(10k / 3), at 110 on
   // 1 + 10k; so 299 and 99 turns in turns 1..1000.
   EXPECT_EQ(rests_left - player->resting, 299);
-  EXPECT_EQ(fake_monsters[2].turns, 299);
-  EXPECT_EQ(fake_monsters[1].turns, 99);
+  EXPECT_EQ(monster_turns_taken[2], 299);
+  EXPECT_EQ(monster_turns_taken[1], 99);
   EXPECT_EQ(game_turn, 1001);
   EXPECT_EQ(player->energy, 100);
 }
 
 TEST_F(GameTurnTest, MonstersWithMoreEnergyThanThePlayerActFirst) {
-  use_fake_monsters();
-  fake_monsters.resize(3);
-  fake_monsters[1].race = 1;
-  fake_monsters[1].energy = 150;  // more than the player: before the player
-  fake_monsters[2].race = 2;
-  fake_monsters[2].energy = 100;  // a full turn, but less: after the player
+  make_monsters(2);
+  monster_list[1].energy = 150;  // more than the player: before the player
+  monster_list[2].energy = 100;  // a full turn, but less: after the player
   player->energy = 120;
   command_handlers.search = [] {
     note_call("player");
@@ -201,13 +195,8 @@ TEST_F(GameTurnTest, EnteringTheNamedRoomIsNotedOnlyWithNotes) {
 }
 
 TEST_F(GameTurnTest, AnOverflowingItemFallsToTheFloor) {
-  put_in_slot(SLOT_OVERFLOW, FIXTURE_KIND_PLAIN, TVAL_JUNK);
-  game_links.drop_object_nearby = [](object_record *object, int chance, int row, int col) {
-    EXPECT_EQ(object, &inventory_slots[SLOT_OVERFLOW]);
-    EXPECT_EQ(row, player->row);
-    EXPECT_EQ(col, player->col);
-    note_call("drop " + std::to_string(chance));
-  };
+  allocate_object_list(8);
+  std::string name = name_of(put_in_slot(SLOT_OVERFLOW, FIXTURE_KIND_PLAIN, TVAL_JUNK));
   game_links.change_inventory_quantity = [](int slot, int delta) {
     note_call("change " + std::to_string(slot) + " " + std::to_string(delta));
     inventory_slots[slot].number = 0;
@@ -222,11 +211,14 @@ TEST_F(GameTurnTest, AnOverflowingItemFallsToTheFloor) {
   player->resting = 20;
   player->energy = 100;
   run_player_turn();
-  EXPECT_EQ(game_calls, (std::vector<std::string>{"drop 0", "change 23 -255", "report 23",
-                                                  "remove 23"}));
+  EXPECT_EQ(game_calls, (std::vector<std::string>{"change 23 -255", "report 23", "remove 23"}));
   EXPECT_TRUE(message_shown("ザックからアイテムがあふれた！"));
-  EXPECT_TRUE(message_shown("item23が落ちた。(x)"));
+  EXPECT_TRUE(message_shown((name + "が落ちた。(x)").c_str())) << last_message();
+  EXPECT_EQ(live_object_count, 1);  // on the floor near the player
+  EXPECT_EQ(object_list[1].kind, FIXTURE_KIND_PLAIN);
+  EXPECT_LE(grid_distance(object_list[1].row, object_list[1].col, player->row, player->col), 3);
   EXPECT_EQ(player->resting, 0);  // the overflow interrupts
+  release_object_list();
 }
 
 TEST_F(GameTurnTest, VulnerabilityLastsOnlyWhileHurtAtFull) {

@@ -23,7 +23,7 @@ class LevelLoopTest : public ::testing::Test {
 };
 
 TEST_F(LevelLoopTest, SaveAndQuitClosesTheGameOnce) {
-  headless_result result = run_headless_script("seed 2\nkeys ^X\n");
+  headless_result result = run_headless_script("seed 2\ncharacter 0 0\nkeys ^X\n");
   EXPECT_TRUE(result.finished);
   EXPECT_TRUE(result.failures.empty());
   EXPECT_EQ(closes, 1);
@@ -32,7 +32,8 @@ TEST_F(LevelLoopTest, SaveAndQuitClosesTheGameOnce) {
 TEST_F(LevelLoopTest, DecliningDeathRevivesInTheTownOnce) {
   // Test literals are code page 932; scripts are UTF-8.
   headless_result result = run_headless_script(cp932_to_utf8(
-      "seed 2\noption auto_more on\noption cheat_live on\nset level 3\nset leaving 1\nkeys \\e\n"
+      "seed 2\ncharacter 0 0\noption auto_more on\noption cheat_live on\n"
+      "set level 3\nset leaving 1\nkeys \\e\n"
       "expect level 3\nset food 100\nset recall 30\nset dead 1\nset leaving 1\nkeys \\e\n"
       "expect-row 0 死にますか?\nkeys n\nmark revived\nexpect dead 0\nexpect level 0\nexpect food 14999\n"
       "expect recall 0\nexpect noscore 1\n"),
@@ -48,13 +49,14 @@ TEST_F(LevelLoopTest, DecliningDeathRevivesInTheTownOnce) {
 TEST_F(LevelLoopTest, AcceptingDeathOrNotBeingAskedEndsTheGame) {
   // Accepting: one question, then the game closes with the character dead.
   headless_result accepted = run_headless_script(cp932_to_utf8(
-      "seed 2\noption cheat_live on\nset dead 1\nset leaving 1\nkeys \\e\n"
+      "seed 2\ncharacter 0 0\noption cheat_live on\nset dead 1\nset leaving 1\nkeys \\e\n"
       "expect-row 0 死にますか? [y/n]\nkeys y\n"));
   EXPECT_TRUE(accepted.finished);
   EXPECT_TRUE(accepted.failures.empty()) << accepted.failures.front();
   EXPECT_EQ(player->is_dead, 1);
   // Without cheat_live or wizard mode nothing is asked.
-  headless_result plain = run_headless_script("seed 2\nset dead 1\nset leaving 1\nkeys \\e\n");
+  headless_result plain =
+      run_headless_script("seed 2\ncharacter 0 0\nset dead 1\nset leaving 1\nkeys \\e\n");
   EXPECT_TRUE(plain.finished);
   EXPECT_EQ(player->is_dead, 1);
   EXPECT_EQ(closes, 2);
@@ -69,7 +71,7 @@ TEST_F(LevelLoopTest, ForcedKeySetsWithRoguelikeWinning) {
     *game_links.force_original_setting = c.original;
     *game_links.force_roguelike_setting = c.roguelike;
     bool seen = !c.expected;
-    run_headless_script(std::string("seed 2\noption rogue_like_commands ") +
+    run_headless_script(std::string("seed 2\ncharacter 0 0\noption rogue_like_commands ") +
                             (c.option_on ? "on" : "off") + "\nmark keys\n",
                         [&](const std::string &) { seen = is_option_on(OPT_ROGUE_LIKE_COMMANDS); });
     EXPECT_EQ(seen, c.expected) << int(c.original) << int(c.roguelike) << c.option_on;
@@ -79,19 +81,19 @@ TEST_F(LevelLoopTest, ForcedKeySetsWithRoguelikeWinning) {
 std::vector<std::string> notes;
 
 TEST_F(LevelLoopTest, LeavingTheNamedRoomUnvisitedIsNotedOnlyWithNotes) {
-  player_links.write_note = [](const char *text, int) { notes.push_back(text); };
   for (bool take_notes : {false, true}) {
     notes.clear();
-    std::string script = "seed 2\noption birth_take_notes ";
+    std::string script = "seed 2\ncharacter 0 0\noption birth_take_notes ";
     script += take_notes ? "on" : "off";
     script += "\nmark room\nset level 1\nset leaving 1\nkeys \\e\nmark left\n";
     run_headless_script(script, [](const std::string &label) {
-      if (label == "room") std::strcpy(notable_room_name, "巨人の間");
+      if (label != "room") return;
+      std::strcpy(notable_room_name, "巨人の間");
+      player_links.write_note = [](const char *text, int) { notes.push_back(text); };
     });
     EXPECT_EQ(notes, take_notes ? std::vector<std::string>{"巨人の間に入ることなく階を去った。"}
                                 : std::vector<std::string>{});
   }
-  player_links.write_note = nullptr;
 }
 
 class LevelSetUpTest : public GameTest {

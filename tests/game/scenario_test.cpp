@@ -1,12 +1,14 @@
 // Whole games through the headless driver: a dungeon level is entered and the player rests
 // there for 1000 game turns at speeds 110, 120 and 130; the turn and energy at each command
-// are those worked out by hand, and the sidebar shows what the player record holds.
+// are those worked out by hand, the level's monsters gain and spend energy by the same table,
+// and the sidebar shows what the player record holds.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "dungeon/level_links.h"
+#include "game/game_links.h"
+#include "monsters/monster.h"
 #include "game/game_state.h"
 #include "headless_game.h"
 #include "player/player.h"
@@ -48,6 +50,18 @@ void expect_sidebar_matches_record() {
       << rows[23];
 }
 
+// The monsters' turns while the monster code takes none: a monster with the energy pays
+// for a turn and does nothing else.
+int monster_turns[512];
+void take_monster_turns_without_acting(int threshold) {
+  for (int m = monster_list_high_water - 1; m >= 1; m--) {
+    monster_record &monster = monster_list[m];
+    if (!monster.race || monster.energy < threshold || monster.energy < 100) continue;
+    monster.energy = static_cast<uint8_t>(monster.energy - 100);
+    if (m < 512) monster_turns[m]++;
+  }
+}
+
 struct speed_case {
   int ring;         // pval of the speed ring
   int speed;
@@ -60,7 +74,7 @@ class speed_scenario : public testing::TestWithParam<speed_case> {};
 
 TEST_P(speed_scenario, RestingOnALevelFollowsTheEnergyTable) {
   const speed_case c = GetParam();
-  std::string script = "seed 3\n";
+  std::string script = "seed 3\ncharacter 0 0\n";
   if (c.ring) script += "speed-item " + std::to_string(c.ring) + "\n";
   // Leaving at once uses no energy, so the new level begins on the same turn. Its feeling is
   // made known so that no feeling interrupts the rest.
@@ -68,6 +82,7 @@ TEST_P(speed_scenario, RestingOnALevelFollowsTheEnergyTable) {
   script += "set resting " + std::to_string(c.rests) + "\nkeys \\e\nmark rested\n";
 
   std::vector<std::string> marks;
+  std::vector<int> entered_energy;
   headless_result result = run_headless_script(script, [&](const std::string &label) {
     marks.push_back(label);
     int start = label == "entered" ? c.first_turn : c.first_turn + 1000;
@@ -76,10 +91,26 @@ TEST_P(speed_scenario, RestingOnALevelFollowsTheEnergyTable) {
     EXPECT_EQ(game_turn, start) << label;
     EXPECT_EQ(player->energy, c.energy) << label;
     EXPECT_EQ(player->resting, 0);
-    // There are no monsters yet: nothing else takes energy from the table.
-    EXPECT_EQ(dungeon_links.monster_high_water, nullptr);
     expect_sidebar_matches_record();
+    // The level's monsters: they gain by the same table and pay 100 a turn.
+    if (label == "entered") {
+      for (int m = 0; m < monster_list_high_water; m++) entered_energy.push_back(monster_list[m].energy);
+      for (int &turns : monster_turns) turns = 0;
+      game_links.run_monster_turns = take_monster_turns_without_acting;
+      return;
+    }
+    int monsters = 0;
+    for (int m = 1; m < static_cast<int>(entered_energy.size()); m++) {
+      const monster_record &monster = monster_list[m];
+      if (!monster.race) continue;
+      monsters++;
+      int gain = energy_for_speed(monster.speed);
+      EXPECT_EQ(entered_energy[m] + 1000 * gain - 100 * monster_turns[m], monster.energy) << m;
+      EXPECT_LT(monster.energy, 100 + gain) << m;  // a monster with a full turn has taken it
+    }
+    EXPECT_GT(monsters, 0);
   });
+  game_links.run_monster_turns = nullptr;
   EXPECT_TRUE(result.failures.empty()) << result.failures.front();
   EXPECT_TRUE(result.finished);
   EXPECT_EQ(marks, (std::vector<std::string>{"entered", "rested"}));
@@ -95,17 +126,17 @@ INSTANTIATE_TEST_SUITE_P(speeds, speed_scenario,
 // The script's own expectations are checked too, with their line numbers.
 TEST(headless_driver, ReportsUnmetExpectationsAndBadLines) {
   headless_result result = run_headless_script(
-      "seed 1\nexpect turn 2\nbogus 1\nset speed 3\nexpect-row 23 nowhere\n");
+      "seed 1\ncharacter 0 0\nexpect turn 2\nbogus 1\nset speed 3\nexpect-row 23 nowhere\n");
   ASSERT_EQ(result.failures.size(), 4u);
-  EXPECT_EQ(result.failures[0], "line 2: turn is 11, expected 2");
-  EXPECT_EQ(result.failures[1], "line 3: unknown directive \"bogus\"");
-  EXPECT_EQ(result.failures[2], "line 4: speed cannot be set");
-  EXPECT_EQ(result.failures[3].rfind("line 5: row 23 is \"", 0), 0u);
+  EXPECT_EQ(result.failures[0], "line 3: turn is 11, expected 2");
+  EXPECT_EQ(result.failures[1], "line 4: unknown directive \"bogus\"");
+  EXPECT_EQ(result.failures[2], "line 5: speed cannot be set");
+  EXPECT_EQ(result.failures[3].rfind("line 6: row 23 is \"", 0), 0u);
   EXPECT_TRUE(result.finished);
 }
 
 TEST(headless_driver, SameSeedSameGame) {
-  const char *script = "seed 9\nset resting 50\nkeys \\e\nscreen\n";
+  const char *script = "seed 9\ncharacter 0 0\nset resting 50\nkeys \\e\nscreen\n";
   headless_result first = run_headless_script(script);
   headless_result second = run_headless_script(script);
   EXPECT_FALSE(first.output.empty());

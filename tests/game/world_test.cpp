@@ -3,6 +3,7 @@
 // recall, sensing and the ironman-only allocation rules.
 #include <set>
 
+#include "commands/command_links.h"
 #include "data/allocation.h"
 #include "data/flag_names.h"
 #include "data/object_records.h"
@@ -50,12 +51,12 @@ TEST_F(WorldTest, EachClockRunsOnItsOwnTurnsOverAHundredThousandTurns) {
   game_links.turn_over_store_stock = [](int store) { turnovers.push_back({game_turn, store}); };
   game_links.replace_store_owner = [](int store) { owner_changes.push_back({game_turn, store}); };
   game_links.fail_active_quest = [] { quest_failures.push_back(game_turn); };  // the quest stays
-  use_fake_monsters();
-  fake_monsters.resize(2);
-  fake_monsters[1].race = 1;
-  fake_monsters[1].hp = 1;
-  fake_monsters[1].max_hp = 30000;
-  fake_monsters[1].max_mana = 250;
+  make_monsters(1);
+  monster_record &monster = monster_list[1];
+  monster.race = 2;  // mana 250, regenerates
+  monster.hp = 1;
+  monster.max_hp = 30000;
+  monster.min_range = MONSTER_RANGE_FLEE;
 
   player->level_number = 3;
   player->max_level_number = 3;
@@ -72,13 +73,13 @@ TEST_F(WorldTest, EachClockRunsOnItsOwnTurnsOverAHundredThousandTurns) {
   std::set<int> blind_turns, stock_turns, food_turns, hp_turns, mana_turns;
   for (game_turn = 1; game_turn <= 100000; game_turn++) {
     int blind = player->blind_turns, stock = store_stock_bonus_counter, food = player->food;
-    int hp = fake_monsters[1].hp, mana = fake_monsters[1].mana;
+    int hp = monster.hp, mana = monster.mana;
     process_world();
     if (blind != player->blind_turns) blind_turns.insert(game_turn);
     if (stock != store_stock_bonus_counter) stock_turns.insert(game_turn);
     if (food != player->food) food_turns.insert(game_turn);
-    if (hp != fake_monsters[1].hp) hp_turns.insert(game_turn);
-    if (mana != fake_monsters[1].mana) mana_turns.insert(game_turn);
+    if (hp != monster.hp) hp_turns.insert(game_turn);
+    if (mana != monster.mana) mana_turns.insert(game_turn);
   }
 
   // Every tenth turn: timed effects and the stock bonus.
@@ -90,8 +91,10 @@ TEST_F(WorldTest, EachClockRunsOnItsOwnTurnsOverAHundredThousandTurns) {
   // Every hundredth: digestion and monster regeneration.
   EXPECT_GT(food_turns.size(), 100u);
   for (int turn : food_turns) ASSERT_EQ(turn % 100, 0) << turn;
-  EXPECT_EQ(fake_monsters[1].hp, 30000);
-  EXPECT_EQ(fake_monsters[1].mana, 250);
+  EXPECT_EQ(monster.hp, 30000);
+  EXPECT_EQ(monster.mana, 250);
+  EXPECT_EQ(monster.min_range, 0);  // full again: no longer fleeing to recover
+  EXPECT_LT(hp_turns.size(), 60u);  // doubled for a regenerating race
   for (int turn : hp_turns) ASSERT_EQ(turn % 100, 0) << turn;
   for (int turn : mana_turns) ASSERT_EQ(turn % 100, 0) << turn;
   // Every thousandth, in the dungeon: stores 0..6 turn over on the tenths 0..6 of each 10,000
@@ -218,7 +221,7 @@ TEST_F(WorldTest, TimedCountersCountDownEveryTenthTurn) {
 TEST_F(WorldTest, PoisonCutsAndHungerHurt) {
   static std::vector<std::string> hurts;
   hurts.clear();
-  game_links.damage_player = [](int amount, const char *cause) {
+  command_links.damage_player = [](int amount, const char *cause) {
     hurts.push_back(std::string(cause) + " " + std::to_string(amount));
   };
   set_poisoned_turns(10);
@@ -287,7 +290,7 @@ TEST_F(WorldTest, RodsRechargeByTheNumberStillCharging) {
   rods.timeout = 1;
   process_world();
   EXPECT_EQ(rods.timeout, 0);
-  EXPECT_EQ(last_message(), "item3は全て再充填された。");
+  EXPECT_EQ(last_message(), name_of(rods) + "は全て再充填された。");
 
   // A rod kind without a recharge time must not divide by zero.
   object_record &odd = put_in_slot(4, FIXTURE_KIND_ROD_NO_TIME, TVAL_ROD);
@@ -315,7 +318,7 @@ TEST_F(WorldTest, WornDevicesRechargeAndReportWhenAsked) {
   process_world();
   EXPECT_EQ(amulet.timeout, 0);
   EXPECT_EQ(ring.timeout, 0);
-  EXPECT_EQ(last_message(), "item28は再充填された。");
+  EXPECT_EQ(last_message(), name_of(amulet) + "は再充填された。");
   EXPECT_TRUE(player->pending_window_flags & window_equipment);
 }
 
@@ -391,25 +394,6 @@ TEST(pseudo_identification, HeavyAndLightMarks) {
   }
 }
 
-TEST(pseudo_identification, WhatCanBeSensed) {
-  const int sensable[] = {16, 19, 23, 30, 36, 38, 41};
-  const int not_sensable[] = {15, 24, 29, 40, 42, 45, 66, 75};
-  object_record object{};
-  for (int tval : sensable) {
-    object.tval = static_cast<uint8_t>(tval);
-    EXPECT_TRUE(is_sensable_item(&object)) << tval;
-  }
-  for (int tval : not_sensable) {
-    object.tval = static_cast<uint8_t>(tval);
-    EXPECT_FALSE(is_sensable_item(&object)) << tval;
-  }
-  object.tval = TVAL_LIGHT;
-  object.sval = 0;
-  EXPECT_FALSE(is_sensable_item(&object));
-  object.sval = 1;
-  EXPECT_TRUE(is_sensable_item(&object));
-}
-
 TEST_F(WorldTest, SensingAWornWeapon) {
   p_class_record cls{};
   cls.sense_base = 1;  // senses on every pass
@@ -427,7 +411,7 @@ TEST_F(WorldTest, SensingAWornWeapon) {
   EXPECT_TRUE(sword.state & OBJECT_STATE_SENSED);
   EXPECT_EQ(known.discount, 0);
   EXPECT_EQ(easy.discount, 0);
-  EXPECT_EQ(last_message(), "武器のitem24(a)は上質という感じがする...");
+  EXPECT_EQ(last_message(), "武器の" + name_of(sword) + "(a)は上質という感じがする...");
   EXPECT_TRUE(player->pending_notice_flags & (notice_combine | notice_reorder));
 
   sword.state = 0;
@@ -436,7 +420,7 @@ TEST_F(WorldTest, SensingAWornWeapon) {
   cls.flags = 0;
   sense_inventory();
   EXPECT_EQ(sword.discount, 107);
-  EXPECT_EQ(last_message(), "武器のitem24(a)はgoodという感じがする...");
+  EXPECT_EQ(last_message(), "武器の" + name_of(sword) + "(a)はgoodという感じがする...");
 
   sword.state = 0;
   sword.discount = 0;
