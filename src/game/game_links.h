@@ -1,8 +1,8 @@
 // Links from the game loop to state and routines that other modules own and that are not yet
-// in the program (or that only the front end can give): the savefile, creation, random
-// artifacts and the close of a game, the monsters' turns and lore, pack housekeeping and
-// squelch, the home, quests and stores, the spell books, and the front end's settings. (The
-// player's damage and teleports are taken from command_links, which the commands share.)
+// in the program (or that only the front end can give): the savefile, random artifacts and the
+// close of a game, the monsters' turns and lore, squelch, the home, quests and stores, the
+// spell books, and the front end's settings. (The player's damage and teleports are taken
+// from command_links, which the commands share.)
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts (or
 // the start-up wiring does it for them). Until then every data link points at private storage
@@ -48,13 +48,6 @@ struct game_links_record {
   object_record *(*home_stock_entry)(int entry);
   // Drops (a copy of) an object near a grid: the pack's overflow item.
   void (*drop_object_nearby)(object_record *object, int break_chance, int row, int col);
-  char (*inventory_index_to_letter)(int slot);
-  const char *(*equipment_slot_phrase)(int slot);
-  // Pack housekeeping: change a slot's count, report what the slot now holds, close the gap
-  // of an emptied slot.
-  void (*change_inventory_quantity)(int slot, int delta);
-  void (*report_inventory_quantity)(int slot);
-  void (*remove_empty_inventory_item)(int slot);
   // Squelch: the verdict on an object sensed with a mark, its label, and the destruction it
   // asks for (true when the object was destroyed).
   int (*squelch_verdict)(const object_record *object, int mark, bool use_object);

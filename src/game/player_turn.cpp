@@ -18,8 +18,10 @@
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
 #include "monsters/monster.h"
+#include "objects/inventory_list.h"
 #include "objects/object.h"
 #include "objects/object_name.h"
+#include "objects/pack.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -70,11 +72,6 @@ void interrupt_on_pending_key() {
   }
 }
 
-char slot_letter(int slot) {
-  if (game_links.inventory_index_to_letter) return game_links.inventory_index_to_letter(slot);
-  return static_cast<char>('a' + slot);
-}
-
 // An object in the overflow slot falls to the floor.
 void drop_overflowing_object() {
   object_record *object = &inventory_slots[SLOT_OVERFLOW];
@@ -83,11 +80,11 @@ void drop_overflowing_object() {
   print_message("ザックからアイテムがあふれた！");
   char name[NAME_SIZE] = "";
   build_object_name(name, sizeof name, object, true, 3);
-  print_message_format("%sが落ちた。(%c)", name, slot_letter(SLOT_OVERFLOW));
+  print_message_format("%sが落ちた。(%c)", name, inventory_index_to_letter(SLOT_OVERFLOW));
   if (game_links.drop_object_nearby) game_links.drop_object_nearby(object, 0, player->row, player->col);
-  if (game_links.change_inventory_quantity) game_links.change_inventory_quantity(SLOT_OVERFLOW, -255);
-  if (game_links.report_inventory_quantity) game_links.report_inventory_quantity(SLOT_OVERFLOW);
-  if (game_links.remove_empty_inventory_item) game_links.remove_empty_inventory_item(SLOT_OVERFLOW);
+  change_inventory_quantity(SLOT_OVERFLOW, -255);
+  report_inventory_quantity(SLOT_OVERFLOW);
+  remove_empty_inventory_item(SLOT_OVERFLOW);
   process_all_pending_work();
 }
 

@@ -11,6 +11,7 @@
 #include "game/world.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
+#include "objects/inventory_list.h"
 #include "objects/object.h"
 #include "objects/object_name.h"
 #include "player/options.h"
@@ -29,11 +30,6 @@ bool broken(const object_record *object) { return object->state & OBJECT_STATE_B
 
 void minor_interrupt() {
   if (is_option_on(OPT_DISTURB_MINOR)) interrupt_player_activity(false);
-}
-
-char slot_letter(int slot) {
-  if (game_links.inventory_index_to_letter) return game_links.inventory_index_to_letter(slot);
-  return static_cast<char>('a' + (slot >= SLOT_WEAPON ? slot - SLOT_WEAPON : slot));
 }
 
 void object_name(const object_record *object, int mode, char *buffer, std::size_t size) {
@@ -122,12 +118,10 @@ void sense_inventory() {
       const char *label =
           game_links.squelch_verdict_label ? game_links.squelch_verdict_label(verdict) : "";
       print_message_format("ザックの中の%s(%c)は%sという感じがする...  %s", name,
-                           slot_letter(slot), feeling, label ? label : "");
+                           inventory_index_to_letter(slot), feeling, label ? label : "");
     } else {
-      const char *phrase =
-          game_links.equipment_slot_phrase ? game_links.equipment_slot_phrase(slot) : "";
-      print_message_format("%s%s(%c)は%sという感じがする...", phrase ? phrase : "", name,
-                           slot_letter(slot), feeling);
+      print_message_format("%s%s(%c)は%sという感じがする...", equipment_slot_phrase(slot), name,
+                           inventory_index_to_letter(slot), feeling);
     }
 
     object->discount = static_cast<uint8_t>(mark);

@@ -197,21 +197,12 @@ TEST_F(GameTurnTest, EnteringTheNamedRoomIsNotedOnlyWithNotes) {
 TEST_F(GameTurnTest, AnOverflowingItemFallsToTheFloor) {
   allocate_object_list(8);
   std::string name = name_of(put_in_slot(SLOT_OVERFLOW, FIXTURE_KIND_PLAIN, TVAL_JUNK));
-  game_links.change_inventory_quantity = [](int slot, int delta) {
-    note_call("change " + std::to_string(slot) + " " + std::to_string(delta));
-    inventory_slots[slot].number = 0;
-  };
-  game_links.report_inventory_quantity = [](int slot) { note_call("report " + std::to_string(slot)); };
-  game_links.remove_empty_inventory_item = [](int slot) {
-    note_call("remove " + std::to_string(slot));
-    clear_object_record(&inventory_slots[slot]);
-  };
   command_handlers.search = [] { player->energy_used = 100; };
   screen.starved_hook = [](memory_term *memory) { memory_term_type(memory, "s"); };
   player->resting = 20;
   player->energy = 100;
   run_player_turn();
-  EXPECT_EQ(game_calls, (std::vector<std::string>{"change 23 -255", "report 23", "remove 23"}));
+  EXPECT_EQ(inventory_slots[SLOT_OVERFLOW].kind, 0);
   EXPECT_TRUE(message_shown("ザックからアイテムがあふれた！"));
   EXPECT_TRUE(message_shown((name + "が落ちた。(x)").c_str())) << last_message();
   EXPECT_EQ(live_object_count, 1);  // on the floor near the player

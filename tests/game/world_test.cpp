@@ -5,6 +5,7 @@
 
 #include "commands/command_links.h"
 #include "data/allocation.h"
+#include "objects/inventory_list.h"
 #include "data/flag_names.h"
 #include "data/object_records.h"
 #include "data/player_records.h"
@@ -400,7 +401,6 @@ TEST_F(WorldTest, SensingAWornWeapon) {
   cls.flags = CF_PSEUDO_ID_HEAVY;
   p_class_record *saved = p_class_array;
   p_class_array = &cls;
-  game_links.equipment_slot_phrase = [](int) { return "武器の"; };
   object_record &sword = put_in_slot(SLOT_WEAPON, FIXTURE_KIND_PLAIN, TVAL_SWORD);
   sword.to_hit = 3;
   object_record &known = put_in_slot(SLOT_BODY, FIXTURE_KIND_PLAIN, TVAL_SOFT_ARMOR);
@@ -411,7 +411,8 @@ TEST_F(WorldTest, SensingAWornWeapon) {
   EXPECT_TRUE(sword.state & OBJECT_STATE_SENSED);
   EXPECT_EQ(known.discount, 0);
   EXPECT_EQ(easy.discount, 0);
-  EXPECT_EQ(last_message(), "武器の" + name_of(sword) + "(a)は上質という感じがする...");
+  std::string phrase = equipment_slot_phrase(SLOT_WEAPON);
+  EXPECT_EQ(last_message(), phrase + name_of(sword) + "(a)は上質という感じがする...");
   EXPECT_TRUE(player->pending_notice_flags & (notice_combine | notice_reorder));
 
   sword.state = 0;
@@ -420,7 +421,7 @@ TEST_F(WorldTest, SensingAWornWeapon) {
   cls.flags = 0;
   sense_inventory();
   EXPECT_EQ(sword.discount, 107);
-  EXPECT_EQ(last_message(), "武器の" + name_of(sword) + "(a)はgoodという感じがする...");
+  EXPECT_EQ(last_message(), phrase + name_of(sword) + "(a)はgoodという感じがする...");
 
   sword.state = 0;
   sword.discount = 0;
