@@ -6,9 +6,8 @@
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts (or
 // the start-up wiring does it for them). Until then every data link points at private storage
-// of this module (all zero) and every hook is null. A null hook does nothing; one that answers
-// a question answers "none" (no monster, no object, no quest, no level map), so the loop runs
-// on its own: a game with no level contents, no monsters and no objects.
+// of this module (all zero) and every hook is null. A null hook does nothing: no savefile is
+// read, monsters take no turns, nothing is squelched, no store changes and no quest fails.
 #pragma once
 
 #include <cstddef>
