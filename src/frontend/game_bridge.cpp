@@ -1,45 +1,20 @@
-// The front end's calls into the game.
-//
-// Until the game spine is written, run_game is stood in for by placeholder_game below, and the
-// routines of later parts of the game (saving, the symbol reset) by the
-// simplest behaviour that keeps the shell correct without them. The spine's issue replaces
-// each stand-in with the call it names.
+// The front end's calls into the game. Saving has no routine of its own yet; its entry
+// does only what comes before the save.
 #include "frontend/game_bridge.h"
 
 #include "commands/character_name.h"
 #include "commands/visual_editor.h"
+#include "data/world_records.h"
 #include "dungeon/map_glyphs.h"
+#include "game/game.h"
 #include "interface/keys.h"
 #include "interface/pref_file.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "objects/flavors.h"
 #include "player/player.h"
 #include "support/memory.h"
 #include "terminal/term.h"
-
-namespace {
-
-// Stand-in for run_game: shows the main terminal and reads keys as the game would at its
-// command prompt (so the menu's display switches can be used), redrawing on Ctrl-R. It ends
-// only through quit_program (Exit or the close box).
-[[noreturn]] void placeholder_game(bool new_game) {
-  activate_term(term_list[0]);
-  // As the game does when it starts: the display settings take effect.
-  call_term_extra_hook(TERM_EXTRA_REACT, 0);
-  clear_term();
-  put_text(new_game ? "[新規] ゲーム本体はまだ組み込まれていません。"
-                    : "[開く] ゲーム本体はまだ組み込まれていません。",
-           0, 0);
-  put_text(character_name_links.savefile_path, 1, 0);
-  refresh_term();
-  for (;;) {
-    awaiting_command_key = true;
-    int key = read_key();
-    if (key == 18) redraw_term();
-  }
-}
-
-}  // namespace
 
 uint8_t (*bridge_color_table())[4] {
   if (!pref_targets.color_table) link_color_table();
@@ -50,21 +25,20 @@ void bridge_set_savefile_path(const char *path) {
   copy_text_bounded(character_name_links.savefile_path, path, character_name_links.savefile_path_size);
 }
 
-void bridge_run_game(bool new_game) { placeholder_game(new_game); }
+void bridge_run_game(bool new_game) { run_game(new_game); }
 
 bool bridge_character_exists() {
   return interface_links.game_started && *interface_links.game_started != 0;
 }
 
 void bridge_save_game() {
-  // The top-line message is dropped, then cmd_save_game saves (not written yet: nothing to
-  // save while the placeholder runs, as no character exists).
+  // The top-line message is dropped, then cmd_save_game saves (not written yet).
   message_pending = false;
 }
 
 void bridge_restore_default_symbols() {
-  // restore_default_symbols belongs to the object module; until it exists there are no
-  // records whose symbols could be reset.
+  // Before the game data is loaded there are no records to reset.
+  if (game_limits) restore_default_symbols();
 }
 
 bool bridge_grid_glyph(int row, int column, uint8_t *attribute, char *character,

@@ -1,7 +1,7 @@
 // What the front end asks of the game: starting it, saving it, the level's glyphs for the
 // overview, the symbol reset of a graphics switch and the sub-window contents. Each routine
 // names the game routine it stands for; the parts of the game that are not written yet are
-// stood in for here, so that the shell runs end to end (see game_bridge.cpp).
+// stood in for here (see game_bridge.cpp).
 #pragma once
 
 #include <cstdint>

@@ -28,6 +28,8 @@
 #include "interface/pref_file.h"
 #include "interface/screen_text.h"
 #include "dungeon/level_links.h"
+#include "game/module_wiring.h"
+#include "objects/flavors.h"
 #include "support/files.h"
 #include "support/format.h"
 #include "support/memory.h"
@@ -206,10 +208,14 @@ void start_shell(const char *program_path, const char *savefile_argument) {
   create_term_windows();
   if (background_enabled) load_background_bitmap();
 
-  // The game's modules reach the front end's settings through their links.
+  // The game's modules are wired to one another before anything of the game runs (the pref
+  // files read with the game data already need the options and the player record); then they
+  // reach the front end's settings through their links.
+  link_game_modules();
   interface_links.sound_enabled = &sound_enabled;
-  // The map draws tiles only while they are loaded: the mode in effect.
+  // The map draws tiles, and the symbol reset picks its pref file, by the mode in effect.
   dungeon_links.graphics_mode = &graphics_mode_in_effect;
+  flavor_links.graphics_mode = &graphics_mode_in_effect;
   dungeon_links.bigtile_mode = &bigtile_mode;
   bridge_color_table();
   quit_hook = shutdown_quit_hook;

@@ -183,6 +183,46 @@ TEST_F(ShellTest, ClosingTheMainWindowWhileAnotherKeyIsAwaitedIsRefused) {
   *interface_links.game_started = 0;
 }
 
+// The main terminal's rows as text.
+std::string main_screen_text() {
+  const term_record *t = &term_windows[0].term;
+  std::string text;
+  for (int row = 0; row < t->height; row++)
+    text += sjis_to_qstring(t->current_screen->characters[row], t->width).trimmed().toStdString() + "\n";
+  return text;
+}
+
+term_extra_hook game_extra_hook;
+
+// Stands in for the main terminal's extra hook while the game runs in a child process: the
+// first time the game waits for a key, the child ends, 0 when the screen is the first screen
+// of character creation.
+int exit_at_first_key_wait(int action, int value) {
+  if (action != TERM_EXTRA_EVENT || value == 0) return game_extra_hook(action, value);
+  std::string text = main_screen_text();
+  bool creation = text.find(u8"以下の選択肢からキャラクターを選択してください:") != std::string::npos &&
+                  text.find(u8"《性別》の違いはゲーム上特に影響を及ぼしません。") != std::string::npos;
+  if (!creation) fprintf(stderr, "%s", text.c_str());
+  fflush(stderr);
+  _exit(creation ? 0 : 1);
+}
+
+// File > New starts the game itself, which opens with character creation in the main window.
+// The game never returns to the test, so it runs in a child process.
+TEST_F(ShellTest, FileNewStartsTheGameAtCharacterCreation) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        game_extra_hook = term_windows[0].term.extra_hook;
+        term_windows[0].term.extra_hook = exit_at_first_key_wait;
+        handle_menu_command(MENU_FILE_NEW);
+        for (int i = 0; i < 1000; i++) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        fprintf(stderr, "the game never waited for a key\n");
+        _exit(2);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // A library tree with every directory and news.txt, less what a test takes away.
 void make_library(const temp_directory &dir, const std::string &leave_out) {
   for (const char *d : {"apex", "bone", "data/jp", "edit/jp", "file/jp", "help/jp", "info", "pref", "save",
