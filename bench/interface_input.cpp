@@ -19,6 +19,13 @@ struct bench_keys {
   bench_keys() {
     init_term(&term, 80, 24, 1024);
     term.never_bored = true;
+    // Start from a quiet key reader whatever ran before in this process.
+    key_flush_requested = false;
+    pending_keymap_keys = -1;
+    macro_expansion_active = false;
+    trigger_text_skipping = false;
+    key_scan_mode = false;
+    key_raw_mode = false;
     current_term = nullptr;
     activate_term(&term);
     term_list[0] = &term;

@@ -21,9 +21,15 @@ cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DT
 cmake --build "$root/build/sanitize" -j "$jobs"
 ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure --timeout 900
 
-if [[ -x "$root/build/normal/bench/tessarine_bench" ]]; then
-  echo "== benchmarks (one short pass)"
-  (cd "$root/build/normal" && ./bench/tessarine_bench --benchmark_min_time=0.01)
+bench="$root/build/normal/bench/tessarine_bench"
+if [[ -x "$bench" ]]; then
+  echo "== benchmarks (one short pass, each in its own process)"
+  mapfile -t families < <(cd "$root/build/normal" && "$bench" --benchmark_list_tests | sed -E 's#/.*##' | sort -u)
+  for family in "${families[@]}"; do
+    (cd "$root/build/normal" && timeout 300 "$bench" --benchmark_min_time=0.01 \
+      --benchmark_filter="^${family}(/|\$)" 2>&1 |
+      grep -v -E '^(Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*WARNING|Running |[0-9]{4}-[0-9]{2}-|QStandardPaths|-+$|Benchmark )')
+  done
 fi
 
 echo "== fuzz targets"
