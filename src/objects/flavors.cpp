@@ -164,7 +164,7 @@ void init_flavors_and_scroll_titles() {
   }
 }
 
-void restore_default_symbols() {
+void reset_display_glyphs_to_defaults() {
   for (int i = 0; i < game_limits->terrain_count; i++) {
     terrain_array[i].display_attr = terrain_array[i].default_attr;
     terrain_array[i].display_char = terrain_array[i].default_char;
@@ -181,6 +181,10 @@ void restore_default_symbols() {
     flavor_array[i].display_attr = flavor_array[i].default_attr;
     flavor_array[i].display_char = flavor_array[i].default_char;
   }
+}
+
+void restore_default_symbols() {
+  reset_display_glyphs_to_defaults();
   std::memset(tval_colors, 1, sizeof(tval_colors));
   int mode = *flavor_links.graphics_mode;
   load_pref_file(mode >= 1 && mode <= 3 ? "graf.prf" : "font.prf");

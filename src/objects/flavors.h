@@ -32,6 +32,9 @@ void reset_flavor_links();
 void init_flavors_and_scroll_titles();
 // Random flavors for the kinds of one tval that have none yet.
 void give_kinds_random_flavors(int tval);
+// Gives terrain, object kinds, monster races and flavors their data files' symbols and colors
+// again, without touching the item-name colors or reading a pref file.
+void reset_display_glyphs_to_defaults();
 // Resets the display symbols and colors of terrain, object kinds, monster races and flavors
 // and the item-name colors, then processes "graf.prf" in a tile mode, else "font.prf".
 void restore_default_symbols();

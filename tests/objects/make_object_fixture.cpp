@@ -2,13 +2,10 @@
 #include "make_object_fixture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "data/data_init.h"
 #include "data/monster_race.h"
-#include "data/library_paths.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
 #include "interface/keys.h"
@@ -20,10 +17,9 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/world/shipped_data.h"
 
 namespace {
-
-std::string loaded_root;
 
 // The published arrays as loaded, put back before every test (other fixtures of this program
 // replace and clear some of them).
@@ -70,32 +66,20 @@ void republish_arrays() {
   ego_alloc_count = loaded.ego_rows;
 }
 
-// Copies the shipped data text files into a private library root and loads them.
+// The shipped data text files, loaded from a private library root kept for the tests' own files.
+shipped_data_set shipped_files("objmake",
+                               {DATA_FILE_LIMITS, DATA_FILE_TERRAIN, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
+                                DATA_FILE_EGO_ITEM, DATA_FILE_MONSTER, DATA_FILE_FLAVOR},
+                               SHIPPED_ALLOCATION_TABLES | SHIPPED_KEEP_ROOT);
+
+// Loads the files on first use and remembers the arrays as loaded.
 bool load_shipped_data() {
-  static int state = 0;  // 0 not tried, 1 loaded, -1 failed
-  if (state) return state > 0;
-  state = -1;
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "tessarine-objmake-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return false;
-  std::string root = pattern + "/";
-  for (const char *dir : {"edit/jp", "data/jp", "pref", "user"}) fs::create_directories(root + dir);
-  const char *lib = std::getenv("TESSARINE_LIB");
-  fs::path shipped = fs::path(lib ? lib : TESSARINE_BUILD_LIB) / "edit" / "jp";
-  std::error_code error;
-  for (const auto &entry : fs::directory_iterator(shipped, error))
-    if (entry.path().extension() == ".txt")
-      fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string(), error);
-  set_library_paths(root.c_str());
-  const data_file_id files[] = {DATA_FILE_LIMITS,   DATA_FILE_TERRAIN, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
-                                DATA_FILE_EGO_ITEM, DATA_FILE_MONSTER, DATA_FILE_FLAVOR};
-  for (data_file_id id : files)
-    if (init_data_file(id) != 0) return false;
-  if (init_allocation_tables() != 0) return false;
-  remember_arrays();
-  loaded_root = root;
-  state = 1;
-  return true;
+  static const bool ready = [] {
+    if (!shipped_files.load()) return false;
+    remember_arrays();
+    return true;
+  }();
+  return ready;
 }
 
 // Lays rows out by level, keeping the order of one level.
@@ -148,7 +132,7 @@ void ObjectMaking::TearDown() {
   random_index = saved_random_index;
 }
 
-const std::string &ObjectMaking::library_root() { return loaded_root; }
+const std::string &ObjectMaking::library_root() { return shipped_files.root(); }
 
 int ObjectMaking::kind_of(int tval, int sval) {
   for (int k = 1; k < game_limits->object_kind_count; k++)

@@ -7,19 +7,17 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/data_init.h"
-#include "data/library_paths.h"
 #include "data/object_records.h"
 #include "data/world_records.h"
 #include "interface/message_log.h"
 #include "objects/object.h"
 #include "player/options.h"
+#include "testing/world/shipped_data.h"
 
 // Code page 932 text as UTF-8, so that expectations read as written.
 inline std::string utf8(const std::string &cp932) {
@@ -42,39 +40,23 @@ class shipped_object_data {
  public:
   // Loads the files on first use; false when they are missing.
   static bool load() {
-    static int state = 0;  // 0 not tried, 1 loaded, -1 failed
-    if (state) return state > 0;
-    state = -1;
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "tessarine-objects-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return false;
-    std::string root = pattern + "/";
-    fs::create_directories(root + "edit/jp");
-    fs::create_directories(root + "data/jp");
-    const char *lib = std::getenv("TESSARINE_LIB");
-    fs::path shipped = fs::path(lib ? lib : TESSARINE_BUILD_LIB) / "edit" / "jp";
-    std::error_code error;
-    for (const auto &entry : fs::directory_iterator(shipped, error))
-      if (entry.path().extension() == ".txt")
-        fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string(), error);
-    set_library_paths(root.c_str());
-    const data_file_id files[] = {DATA_FILE_LIMITS, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
-                                  DATA_FILE_EGO_ITEM, DATA_FILE_FLAVOR};
-    for (data_file_id id : files)
-      if (init_data_file(id) != 0) return false;
-    fs::remove_all(root, error);
-    saved().limits = game_limits;
-    saved().kinds = object_kind_array;
-    saved().kind_names = object_kind_names;
-    saved().artifacts = artifact_array;
-    saved().egos = ego_item_array;
-    saved().ego_names = ego_item_names;
-    saved().flavors = flavor_array;
-    saved().flavor_names = flavor_names;
-    saved().kind_copy.assign(object_kind_array, object_kind_array + game_limits->object_kind_count);
-    saved().ego_copy.assign(ego_item_array, ego_item_array + game_limits->ego_item_count);
-    state = 1;
-    return true;
+    static shipped_data_set files("objects", {DATA_FILE_LIMITS, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
+                                              DATA_FILE_EGO_ITEM, DATA_FILE_FLAVOR});
+    static const bool loaded = [] {
+      if (!files.load()) return false;
+      saved().limits = game_limits;
+      saved().kinds = object_kind_array;
+      saved().kind_names = object_kind_names;
+      saved().artifacts = artifact_array;
+      saved().egos = ego_item_array;
+      saved().ego_names = ego_item_names;
+      saved().flavors = flavor_array;
+      saved().flavor_names = flavor_names;
+      saved().kind_copy.assign(object_kind_array, object_kind_array + game_limits->object_kind_count);
+      saved().ego_copy.assign(ego_item_array, ego_item_array + game_limits->ego_item_count);
+      return true;
+    }();
+    return loaded;
   }
 
   // Points the globals at the loaded arrays.
