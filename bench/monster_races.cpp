@@ -10,6 +10,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/world/shipped_data.h"
 
 namespace {
 
@@ -19,20 +20,8 @@ void load_race_bench_data() {
   if (loaded) return;
   loaded = true;
   load_dungeon_bench_data();
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "tessarine-monster-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return;
-  std::string root = pattern + "/";
-  fs::create_directories(root + "edit/jp");
-  fs::create_directories(root + "data/jp");
-  const char *lib = std::getenv("TESSARINE_LIB");
-  fs::path shipped = fs::path(lib ? lib : TESSARINE_BUILD_LIB) / "edit" / "jp";
-  std::error_code error;
-  fs::copy_file(shipped / "ego_item.txt", root + "edit/jp/ego_item.txt", error);
-  set_library_paths(root.c_str());
-  init_data_file(DATA_FILE_EGO_ITEM);
-  fs::remove_all(root, error);
-  init_allocation_tables();
+  static shipped_data_set egos("monster-bench", {DATA_FILE_EGO_ITEM}, SHIPPED_ALLOCATION_TABLES);
+  egos.load();
   for (int race = 1; race < game_limits->monster_race_count; race++) {
     monster_race &r = monster_race_array[race];
     r.alive_count = 0;
