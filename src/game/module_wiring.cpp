@@ -16,6 +16,7 @@
 #include "commands/running.h"
 #include "commands/text_viewer.h"
 #include "commands/visual_editor.h"
+#include "data/pref_glyphs.h"
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
 #include "game/command_dispatch.h"
@@ -25,6 +26,7 @@
 #include "monsters/monster.h"
 #include "objects/flavors.h"
 #include "objects/inventory_list.h"
+#include "objects/make_object.h"
 #include "objects/object.h"
 #include "objects/pack.h"
 #include "objects/place_links.h"
@@ -86,12 +88,15 @@ void link_game_modules() {
   dungeon_links.theft_alert_level = game_links.theft_alert_level;
   monster_links.energy_per_speed = energy_per_speed;
   flavor_links.flavor_seed = &flavor_seed;
+  make_object_links.store_stock_bonus_counter = &store_stock_bonus_counter;
+  game_links.object_generation_context = &object_generation_context;
 
   // The level's map display for the interface layer (the player code links the level code
   // itself).
   interface_links.move_cursor_to_grid = move_cursor_to_grid;
 
   // Each module's own links to the others.
+  link_data_glyphs();
   link_objects();
   link_object_placement();
   link_pack_management();
