@@ -38,6 +38,8 @@ struct published_arrays {
   alloc_entry *kind_table, *ego_table;
   uint16_t kind_rows, ego_rows;
 } loaded;
+std::vector<object_kind> loaded_kinds;
+std::vector<ego_item_record> loaded_egos;
 
 void remember_arrays() {
   loaded = {game_limits,     terrain_array,      object_kind_array, object_kind_names, object_kind_text,
@@ -77,6 +79,8 @@ bool load_shipped_data() {
   static const bool ready = [] {
     if (!shipped_files.load()) return false;
     remember_arrays();
+    loaded_kinds.assign(object_kind_array, object_kind_array + game_limits->object_kind_count);
+    loaded_egos.assign(ego_item_array, ego_item_array + game_limits->ego_item_count);
     return true;
   }();
   return ready;
@@ -131,6 +135,15 @@ void ObjectMaking::TearDown() {
   std::copy(saved_random_words, saved_random_words + random_state_words, random_state);
   random_index = saved_random_index;
 }
+
+bool publish_shipped_object_data() {
+  if (!load_shipped_data()) return false;
+  republish_arrays();
+  return true;
+}
+
+const std::vector<object_kind> &shipped_kinds_as_loaded() { return loaded_kinds; }
+const std::vector<ego_item_record> &shipped_egos_as_loaded() { return loaded_egos; }
 
 const std::string &ObjectMaking::library_root() { return shipped_files.root(); }
 

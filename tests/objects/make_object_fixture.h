@@ -14,6 +14,14 @@
 #include "data/object_records.h"
 #include "objects/object.h"
 
+// Loads the shipped object data once for the whole program and points the globals at it
+// again; false when it does not load. Every fixture of this program that uses the shipped data
+// goes through here: loading a data file a second time frees the records handed out before.
+bool publish_shipped_object_data();
+// The shipped kinds and ego items as they were loaded, before any test changed them.
+const std::vector<object_kind> &shipped_kinds_as_loaded();
+const std::vector<ego_item_record> &shipped_egos_as_loaded();
+
 class ObjectMaking : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -15,9 +15,9 @@
 #include "data/object_records.h"
 #include "data/world_records.h"
 #include "interface/message_log.h"
+#include "make_object_fixture.h"
 #include "objects/object.h"
 #include "player/options.h"
-#include "testing/world/shipped_data.h"
 
 // Code page 932 text as UTF-8, so that expectations read as written.
 inline std::string utf8(const std::string &cp932) {
@@ -40,10 +40,8 @@ class shipped_object_data {
  public:
   // Loads the files on first use; false when they are missing.
   static bool load() {
-    static shipped_data_set files("objects", {DATA_FILE_LIMITS, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
-                                              DATA_FILE_EGO_ITEM, DATA_FILE_FLAVOR});
     static const bool loaded = [] {
-      if (!files.load()) return false;
+      if (!publish_shipped_object_data()) return false;
       saved().limits = game_limits;
       saved().kinds = object_kind_array;
       saved().kind_names = object_kind_names;
@@ -52,8 +50,8 @@ class shipped_object_data {
       saved().ego_names = ego_item_names;
       saved().flavors = flavor_array;
       saved().flavor_names = flavor_names;
-      saved().kind_copy.assign(object_kind_array, object_kind_array + game_limits->object_kind_count);
-      saved().ego_copy.assign(ego_item_array, ego_item_array + game_limits->ego_item_count);
+      saved().kind_copy = shipped_kinds_as_loaded();
+      saved().ego_copy = shipped_egos_as_loaded();
       return true;
     }();
     return loaded;
@@ -144,6 +142,7 @@ class ShippedObjects : public ::testing::Test {
   void SetUp() override {
     if (!shipped_object_data::load()) GTEST_SKIP() << "the shipped data files did not load";
     shipped_object_data::publish();
+    shipped_object_data::restore();
     init_options();
     init_string_table();
     object_links = object_links_record{};
