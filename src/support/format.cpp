@@ -100,8 +100,9 @@ std::size_t format_engine(char *buffer, std::size_t size, const char *format, va
             continue;
         }
 
-        // Gather the specification. The copy handed to the C library leaves out every 'l':
-        // an 'l' value is a 32-bit int here, whatever the size of long.
+        // Gather the conversion (flags, width, precision, letter). The copy handed to the C
+        // library leaves out every 'l': an 'l' value is a 32-bit int here, whatever the size
+        // of long.
         char call_specification[specification_limit + 16];
         std::size_t gathered = 0;  // characters after the '%', 'l' and the letter included
         std::size_t call_length = 1;
