@@ -1,15 +1,11 @@
 // Generated levels with the real placement of traps, doors, objects and gold: over a few
 // hundred seeds every trap, door and object sits on a grid it may occupy, every floor pile is
 // well linked, and nothing lies in a permanent wall.
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/allocation.h"
 #include "data/data_init.h"
-#include "data/library_paths.h"
-
 #include "data_fixture.h"
 #include "generation_fixture.h"
 #include "objects/object.h"
@@ -74,28 +70,8 @@ std::string check_placement() {
 // The rest of the object data that making objects needs (artifacts, ego items and the
 // allocation tables), loaded once beside the level data.
 bool load_object_making_data() {
-  static int state = 0;  // 0 not tried, 1 loaded, -1 failed
-  if (state) return state > 0;
-  state = -1;
-  if (!shipped_level_data::load()) return false;
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "tessarine-placement-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return false;
-  std::string root = pattern + "/";
-  fs::create_directories(root + "edit/jp");
-  fs::create_directories(root + "data/jp");
-  const char *lib = std::getenv("TESSARINE_LIB");
-  fs::path shipped = fs::path(lib ? lib : TESSARINE_BUILD_LIB) / "edit" / "jp";
-  std::error_code error;
-  for (const auto &entry : fs::directory_iterator(shipped, error))
-    if (entry.path().extension() == ".txt")
-      fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string(), error);
-  set_library_paths(root.c_str());
-  bool loaded = init_data_file(DATA_FILE_ARTIFACT) == 0 && init_data_file(DATA_FILE_EGO_ITEM) == 0 &&
-                init_allocation_tables() == 0;
-  fs::remove_all(root, error);
-  if (loaded) state = 1;
-  return loaded;
+  static shipped_data_set files("placement", {DATA_FILE_ARTIFACT, DATA_FILE_EGO_ITEM}, SHIPPED_ALLOCATION_TABLES);
+  return shipped_level_data::load() && files.load();
 }
 
 class PlacementProperty : public DungeonTest {
