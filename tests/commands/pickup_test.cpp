@@ -16,7 +16,7 @@
 #include "objects/pack.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "shipped_data.h"
+#include "testing/world/scoped_data.h"
 
 namespace {
 

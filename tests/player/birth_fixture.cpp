@@ -117,24 +117,3 @@ void made_race_and_class::publish_history() {
   p_hist_text = history_text.data();
 }
 
-shipped_data::shipped_data() {
-  std::string pattern = (fs::temp_directory_path() / "tessarine-birth-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
-  root = pattern + "/";
-  for (const char *dir : {"edit/jp", "data/jp", "file/jp", "save", "user", "pref", "apex", "bone"})
-    fs::create_directories(root + dir);
-  const char *lib = std::getenv("TESSARINE_LIB");
-  const fs::path edit = fs::path(lib ? lib : TESSARINE_BUILD_LIB) / "edit" / "jp";
-  for (const auto &entry : fs::directory_iterator(edit))
-    if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string());
-  set_library_paths(root.c_str());
-  for (int id = 0; id <= DATA_FILE_QUEST; id++)
-    if (init_data_file(static_cast<data_file_id>(id)) != 0) throw std::runtime_error("data file did not load");
-}
-
-shipped_data::~shipped_data() {
-  for (int id = DATA_FILE_COUNT - 1; id >= 0; id--) free_data_file(static_cast<data_file_id>(id));
-  free_library_paths();
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
-}

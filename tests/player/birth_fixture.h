@@ -4,6 +4,8 @@
 // files loaded from a temporary copy of the built library.
 #pragma once
 
+#include "testing/world/scoped_data.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -66,11 +68,3 @@ private:
   char *saved_history_text;
 };
 
-// Loads every shipped data file (from a temporary copy of the built library's edit files) for
-// the life of the object, and frees them afterwards.
-class shipped_data {
-public:
-  shipped_data();
-  ~shipped_data();
-  std::string root;
-};

@@ -1,5 +1,5 @@
-// The shipped data of the command tests.
-#include "shipped_data.h"
+// A scoped copy of the shipped data for the tests that play through game code.
+#include "testing/world/scoped_data.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 shipped_data::shipped_data() {
-  std::string pattern = (fs::temp_directory_path() / "tessarine-commands-XXXXXX").string();
+  std::string pattern = (fs::temp_directory_path() / "tessarine-data-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
   root = pattern + "/";
   for (const char *dir : {"edit/jp", "data/jp", "file/jp", "save", "user", "pref", "apex", "bone"})
