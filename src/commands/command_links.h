@@ -59,12 +59,10 @@ struct command_links_record {
   void (*reveal_hidden_trap)(int y, int x);
 
   // --- Harm -------------------------------------------------------------------------------
-  void (*damage_player)(int damage, const char *cause);
   void (*fire_damage)(int damage, const char *cause);
   void (*acid_damage)(int damage, const char *cause);
   // Drains a stat (STAT_STR ...), as a dart does.
   void (*drain_stat)(int stat);
-  void (*teleport_player)(int distance);
 };
 
 extern command_links_record command_links;

@@ -5,29 +5,18 @@
 #include "commands/movement.h"
 #include "dungeon/grid.h"
 #include "interface/prompts.h"
+#include "monsters/player_damage.h"
+#include "monsters/teleport.h"
 #include "player/player.h"
-#include "support/memory.h"
 #include "support/random.h"
 
 namespace {
 constexpr const char *TRAP_CAUSE = "トラップ";
 
-// Hit points lost to a trap. The harm routines of the monster code do this once they exist;
-// until then the hit points simply fall, and below zero the character dies of the cause.
-void take_damage(int damage, const char *cause) {
-  if (command_links.damage_player) {
-    command_links.damage_player(damage, cause);
-    return;
-  }
-  player->hp = static_cast<int16_t>(player->hp - damage);
-  player->pending_redraw_flags |= redraw_hit_points;
-  if (player->hp < 0 && !player->is_dead) {
-    copy_text_bounded(player->died_from, cause, sizeof player->died_from);
-    player->is_dead = 1;
-    player->leaving = 1;
-  }
-}
+void take_damage(int damage, const char *cause) { damage_player(damage, cause); }
 
+// Fire and acid harm the pack too, through the elemental harm routines once they exist;
+// until then the player takes the plain damage.
 void elemental_damage(void (*hook)(int, const char *), int damage, const char *cause) {
   if (hook) hook(damage, cause);
   else take_damage(damage, cause);
@@ -127,7 +116,7 @@ void trigger_floor_trap(int row, int col) {
     }
     case 21:  // teleport rune
       print_message("テレポート・トラップにひっかかった！");
-      if (command_links.teleport_player) command_links.teleport_player(100);
+      teleport_player_away(100);
       break;
     case 22:
       print_message("炎に包まれた！");

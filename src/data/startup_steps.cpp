@@ -12,9 +12,7 @@ void free_level_arrays() {}
 
 // The object area: the object list and the inventory (src/objects).
 
-// The monster area: the monster list (src/monsters) and the monster lore.
-void init_monster_lore() {}
-void free_monster_lore() {}
+// The monster area: the monster list and the monster lore (src/monsters).
 
 // The town area: stores and their stock; squelch and auto-inscription.
 void init_store_arrays() {}

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "commands/command_links.h"
 #include "commands/message_commands.h"
 #include "data/flag_names.h"
 #include "data/monster_race.h"
@@ -20,6 +19,8 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "monsters/monster.h"
+#include "monsters/player_damage.h"
+#include "monsters/teleport.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -140,7 +141,7 @@ void cool_theft_alert() {
 }
 
 void hurt_player(int amount, const char *cause) {
-  if (command_links.damage_player) command_links.damage_player(amount, cause);
+  damage_player(amount, cause);
 }
 
 // Digestion, hunger and the regeneration of hit points and mana.
@@ -436,9 +437,7 @@ void process_world() {
   sense_inventory();
   recharge_floor_rods();
 
-  if (player->random_teleportation && random_below(100) == 0 && command_links.teleport_player) {
-    command_links.teleport_player(CURSED_TELEPORT_DISTANCE);
-  }
+  if (player->random_teleportation && random_below(100) == 0) teleport_player_away(CURSED_TELEPORT_DISTANCE);
   count_down_recall();
   sense_level_feeling();
 }

@@ -11,6 +11,8 @@
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
 #include "monsters/monster.h"
+#include "monsters/monster_lore.h"
+#include "monsters/monster_name.h"
 #include "monsters/place_monster.h"
 #include "objects/object.h"
 #include "objects/object_value.h"
@@ -26,7 +28,7 @@ constexpr int MAX_SIGHT = 20;
 static bool race_has(const monster_race &race, int word, uint32_t bits) { return (race.flags[word] & bits) != 0; }
 
 static void learn_flags(int race, int word, uint32_t bits) {
-  if (bits && monster_links.lore_learn_flags) monster_links.lore_learn_flags(race, word, bits);
+  if (bits) lore_learn_flags(race, word, bits);
 }
 
 void swap_grid_occupants(int y1, int x1, int y2, int x2) {
@@ -130,7 +132,7 @@ void refresh_monster_visibility(int m, bool full) {
     redraw_grid(y, x);
     if (player->health_monster == m) player->pending_redraw_flags |= redraw_monster_health | redraw_monster_mana;
     if (visible) {
-      if (monster_links.lore_count_sighting) monster_links.lore_count_sighting(monster->race);
+      lore_count_sighting(monster->race);
       if (race_has(race, 1, RF2_HAS_LITE)) learn_flags(monster->race, 1, RF2_HAS_LITE);
     }
     disturb_for(monster, OPT_DISTURB_MOVE);
@@ -213,14 +215,7 @@ int16_t give_object_to_monster(int m, const object_record *object) {
 
 void monster_name_for_message(char *out, int size, int m) {
   if (size <= 0) return;
-  out[0] = '\0';
-  if (monster_links.build_monster_name) {
-    monster_links.build_monster_name(out, size, m, 0);
-    return;
-  }
-  const monster_record *monster = live_monster(m);
-  if (!monster || !monster_race_names) return;
-  format_bounded(out, static_cast<std::size_t>(size), "%s", monster_race_names + monster_race_array[monster->race].name_jp);
+  build_monster_name(out, static_cast<std::size_t>(size), m, 0);
 }
 
 // --- Links --------------------------------------------------------------------------------

@@ -69,8 +69,10 @@ extern bool multi_hued_monster_present;   // an ATTR_MULTI monster was installed
 // 0x40; the player's turn clears them and the bits again.
 extern bool detected_monsters_shown;
 extern bool detection_this_turn;
-// The bones file whose ghost is on the level (0 for none).
+// The bones file whose ghost is on the level (0 for none), and the ghost's name.
 extern int16_t ghost_bones_number;
+constexpr int GHOST_NAME_SIZE = 41;
+extern char ghost_name[GHOST_NAME_SIZE];
 
 // Allocates a zeroed list of the given capacity (replacing any list); start-up uses M:M.
 void allocate_monster_list(int capacity);
@@ -123,17 +125,9 @@ bool grid_open_for_monster(int race, int y, int x, bool allow_occupied, bool may
 void link_monsters();
 
 // --- Links to parts of the game that are built elsewhere ----------------------------------
-// Each owner fills its hooks when it starts; a null hook does nothing: no lore is kept, a
-// monster is named by its race, every non-wall grid is open to every race, no bones file can
-// be loaded, and the speed of a variable-speed monster does not vary.
+// Each owner fills its hooks when it starts; a null hook does nothing: no bones file can be
+// loaded, and the speed of a variable-speed monster does not vary.
 struct monster_links_record {
-  // Monster lore: a sighting (counted up to 32767), flags of monster flag word 0-2 learned,
-  // and the reset of a ghost race's lore when its ghost leaves.
-  void (*lore_count_sighting)(int race);
-  void (*lore_learn_flags)(int race, int word, uint32_t bits);
-  void (*lore_reset_ghost)(int race);
-  // The name of a monster for messages (mode bits as the name builder takes them).
-  void (*build_monster_name)(char *out, int size, int m, int mode);
   // Loads a bones file into a ghost race; false when none can be loaded.
   bool (*load_ghost_into_race)(int race);
   // The game's energy table (200 entries indexed by speed).
@@ -142,5 +136,5 @@ struct monster_links_record {
 
 extern monster_links_record monster_links;
 
-// The name of a monster for messages: through the name builder, else its race's name.
+// The name of a monster for messages (build_monster_name in its plain mode).
 void monster_name_for_message(char *out, int size, int m);

@@ -14,6 +14,7 @@
 #include "dungeon/map_display.h"
 #include "interface/prompts.h"
 #include "monsters/monster.h"
+#include "monsters/monster_lore.h"
 #include "objects/object.h"
 #include "player/player.h"
 
@@ -26,6 +27,7 @@ bool multi_hued_monster_present = false;
 bool detected_monsters_shown = false;
 bool detection_this_turn = false;
 int16_t ghost_bones_number = 0;
+char ghost_name[GHOST_NAME_SIZE] = "";
 
 monster_links_record monster_links;
 
@@ -69,7 +71,7 @@ static void clear_player_target() {
 
 // A ghost race's lore is reset when its ghost leaves the level.
 static void reset_ghost_lore(int race) {
-  if (monster_links.lore_reset_ghost) monster_links.lore_reset_ghost(race);
+  lore_reset_ghost(race);
 }
 
 int16_t take_free_monster_slot() {

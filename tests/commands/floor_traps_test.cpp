@@ -12,7 +12,10 @@
 namespace {
 
 std::vector<std::pair<int, std::string>> harm;
-int summons, teleports, drained_stat;
+int summons, drained_stat;
+
+// Hit points are full at the start of each test, high enough that no trap kills.
+constexpr int FULL_HP = 20000;
 
 class floor_traps_test : public level_test {
 protected:
@@ -25,43 +28,39 @@ protected:
     random_quick_mode = false;
     seed_random(7);
     harm.clear();
-    summons = teleports = 0;
+    summons = 0;
     drained_stat = -1;
-    command_links.damage_player = [](int d, const char *cause) { harm.push_back({d, cause}); };
     command_links.fire_damage = [](int d, const char *cause) { harm.push_back({d, std::string("fire:") + cause}); };
     command_links.acid_damage = [](int d, const char *cause) { harm.push_back({d, std::string("acid:") + cause}); };
     command_links.summon_monster_near = [](int, int) { summons++; };
-    command_links.teleport_player = [](int distance) { teleports += distance; };
     command_links.drain_stat = [](int stat) { drained_stat = stat; };
     player->level_number = 3;
+    heal();
   }
+  // The hit points a trap took since the last heal.
+  static int harm_taken() { return FULL_HP - player->hp; }
+  static void heal() { player->hp = player->max_hp = FULL_HP; }
   void spring(int code) {
     grid_terrain[2][2] = static_cast<uint8_t>(code);
     grid_info[2][2] |= GRID_REMEMBERED;
     trigger_floor_trap(2, 2);
-  }
-  int total_harm() const {
-    int total = 0;
-    for (const auto &h : harm) total += h.first;
-    return total;
   }
 };
 
 TEST_F(floor_traps_test, pits_and_the_trap_door) {
   spring(17);
   EXPECT_EQ(messages(1), std::vector<std::string>{"落し穴に落ちてしまった！"});
-  ASSERT_EQ(harm.size(), 1u);
-  EXPECT_GE(harm[0].first, 2);
-  EXPECT_LE(harm[0].first, 12);
-  EXPECT_EQ(harm[0].second, "トラップ");
+  EXPECT_GE(harm_taken(), 2);
+  EXPECT_LE(harm_taken(), 12);
 
+  heal();
   spring(16);
   EXPECT_EQ(player->level_number, 4);
   EXPECT_TRUE(player->leaving);
-  EXPECT_EQ(harm.size(), 2u);
+  EXPECT_GE(harm_taken(), 2);
 
   // Feather fall: soft landings, but the trap door still drops the player a level.
-  harm.clear();
+  heal();
   player->feather_fall = 1;
   player->leaving = 0;
   clear_messages();
@@ -76,7 +75,7 @@ TEST_F(floor_traps_test, pits_and_the_trap_door) {
   EXPECT_EQ(messages(2), (std::vector<std::string>{"落し穴の底に柔らかに着地した。", "敷かれていたダガーに触らずに済んだ。"}));
   spring(19);
   EXPECT_EQ(messages(1), std::vector<std::string>{"敷かれていたスパイクに触らずに済んだ。"});
-  EXPECT_TRUE(harm.empty());
+  EXPECT_EQ(harm_taken(), 0);
   EXPECT_EQ(player->cut_level, 0);
 }
 
@@ -84,12 +83,12 @@ TEST_F(floor_traps_test, a_poisoned_pit_can_deal_four_times_its_roll) {
   int most = 0;
   bool poisoned = false;
   for (int i = 0; i < 300; i++) {
-    harm.clear();
+    heal();
     set_poisoned_turns(0);
     set_cut_level(0);
     spring(19);
-    most = std::max(most, total_harm());
-    EXPECT_LE(total_harm(), 48);
+    most = std::max(most, harm_taken());
+    EXPECT_LE(harm_taken(), 48);
     if (player->poisoned_turns) poisoned = true;
   }
   EXPECT_GT(most, 24);  // past twice the largest roll of 2d6
@@ -99,25 +98,24 @@ TEST_F(floor_traps_test, a_poisoned_pit_can_deal_four_times_its_roll) {
   // resistance: the permanent ones are recomputed from the equipment by every setter.)
   set_poison_resist_turns(1000);
   for (int i = 0; i < 100; i++) {
-    harm.clear();
+    heal();
     set_poisoned_turns(0);
     spring(19);
-    EXPECT_LE(total_harm(), 24);
+    EXPECT_LE(harm_taken(), 24);
     EXPECT_EQ(player->poisoned_turns, 0);
   }
 }
 
 TEST_F(floor_traps_test, daggers_cut_and_add_up) {
   for (int i = 0; i < 200; i++) {
-    harm.clear();
+    heal();
     set_cut_level(0);
     spring(15);
-    ASSERT_EQ(harm.size(), 1u);
     // 2d6 and one to five additions of 2d3.
-    EXPECT_GE(harm[0].first, 4);
-    EXPECT_LE(harm[0].first, 12 + 5 * 6);
+    EXPECT_GE(harm_taken(), 4);
+    EXPECT_LE(harm_taken(), 12 + 5 * 6);
     EXPECT_GE(player->cut_level, 1);
-    EXPECT_LE(player->cut_level, harm[0].first);
+    EXPECT_LE(player->cut_level, harm_taken());
   }
   const std::vector<std::string> last = messages(3);  // then the cut's own message
   EXPECT_EQ(last[0], "ダガーがあちこちに刺さった！");
@@ -131,7 +129,8 @@ TEST_F(floor_traps_test, runes_elements_darts_and_gases) {
   EXPECT_EQ(grid_terrain[2][2], TERRAIN_FLOOR);
   EXPECT_FALSE(grid_info[2][2] & GRID_REMEMBERED);
   spring(21);
-  EXPECT_EQ(teleports, 100);
+  EXPECT_FALSE(player->row == 2 && player->col == 2) << "the teleport rune moves the player";
+  EXPECT_EQ(grid_monster[player->row][player->col], -1);
   spring(22);
   spring(23);
   ASSERT_EQ(harm.size(), 2u);
@@ -181,8 +180,7 @@ TEST_F(floor_traps_test, runes_elements_darts_and_gases) {
   EXPECT_EQ(messages(1), std::vector<std::string>{"奇妙な白い霧に包まれた！"});
 }
 
-TEST_F(floor_traps_test, without_the_harm_routines_hit_points_fall_and_a_trap_can_kill) {
-  reset_command_links();
+TEST_F(floor_traps_test, a_trap_can_kill_and_is_the_cause_of_death) {
   player->hp = 3;
   for (int i = 0; i < 10 && !player->is_dead; i++) spring(17);
   EXPECT_TRUE(player->is_dead);

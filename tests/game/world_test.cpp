@@ -219,18 +219,34 @@ TEST_F(WorldTest, TimedCountersCountDownEveryTenthTurn) {
   }
 }
 
-TEST_F(WorldTest, PoisonCutsAndHungerHurt) {
-  static std::vector<std::string> hurts;
-  hurts.clear();
-  command_links.damage_player = [](int amount, const char *cause) {
-    hurts.push_back(std::string(cause) + " " + std::to_string(amount));
-  };
+TEST_F(WorldTest, PoisonCutsAndHungerHurtAndCanKill) {
+  player->max_hp = player->hp = 100;
   set_poisoned_turns(10);
   set_cut_level(150);
   set_food_level(40);
   game_turn = 10;
   process_world();
-  EXPECT_EQ(hurts, (std::vector<std::string>{"毒 1", "致命傷 2", "空腹 6"}));
+  EXPECT_EQ(player->hp, 100 - 1 - 2 - 6) << "poison 1, a cut above 100 2, starvation (100 - 40) / 10";
+  EXPECT_FALSE(player->is_dead);
+
+  // Each harm names itself as the cause of a death it brings.
+  struct case_row {
+    const char *cause;
+    int poison, cut, food;
+  };
+  for (const case_row &row : {case_row{"毒", 10, 0, 5000}, case_row{"致命傷", 0, 5, 5000}, case_row{"空腹", 0, 0, 0}}) {
+    SCOPED_TRACE(row.cause);
+    player->is_dead = player->leaving = 0;
+    player->died_from[0] = 0;
+    player->hp = 0;
+    set_poisoned_turns(row.poison);
+    set_cut_level(row.cut);
+    set_food_level(row.food);
+    process_world();
+    EXPECT_TRUE(player->is_dead);
+    EXPECT_TRUE(player->leaving);
+    EXPECT_STREQ(player->died_from, row.cause);
+  }
 }
 
 TEST_F(WorldTest, FoodAboveFullDropsByAHundredEveryTenthTurn) {

@@ -10,13 +10,11 @@
 #include "dungeon/level_links.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
+#include "monsters/monster_lore.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 
-std::vector<MonsterWorld::lore_event> MonsterWorld::learned;
-std::vector<int> MonsterWorld::sightings;
-std::vector<int> MonsterWorld::ghost_resets;
 
 namespace {
 
@@ -37,9 +35,6 @@ monster_race make_race(char symbol, int level, uint32_t flags1, uint32_t flags2)
   return r;
 }
 
-void record_learn(int race, int word, uint32_t bits) { MonsterWorld::learned.push_back({race, word, bits}); }
-void record_sighting(int race) { MonsterWorld::sightings.push_back(race); }
-void record_ghost_reset(int race) { MonsterWorld::ghost_resets.push_back(race); }
 
 }  // namespace
 
@@ -101,14 +96,9 @@ void MonsterWorld::SetUp() {
   turn = 0;
   dungeon_links.game_turn = &turn;
   monster_links = monster_links_record{};
-  monster_links.lore_learn_flags = record_learn;
-  monster_links.lore_count_sighting = record_sighting;
-  monster_links.lore_reset_ghost = record_ghost_reset;
   for (int s = 0; s < 200; s++) energy_table[s] = static_cast<uint8_t>(s < 110 ? 5 : 10 + (s - 110));
   monster_links.energy_per_speed = energy_table;
-  learned.clear();
-  sightings.clear();
-  ghost_resets.clear();
+  allocate_monster_lore(RACE_COUNT);
 
   object_links = object_links_record{};
   init_object_list();
@@ -119,12 +109,25 @@ void MonsterWorld::SetUp() {
 
   *interface_links.game_started = 1;
   init_message_log();
+  set_option(OPT_AUTO_MORE, true);
+  memory_term_init(&screen, 80, 24, 256);
+  saved_term = current_term;
+  term_list[0] = &screen.term;
+  activate_term(&screen.term);
 }
 
 void MonsterWorld::TearDown() {
+  term_list[0] = nullptr;
+  if (saved_term) {
+    activate_term(saved_term);
+  } else {
+    current_term = nullptr;
+  }
+  memory_term_nuke(&screen);
   free_message_log();
   *interface_links.game_started = 0;
   free_monster_list();
+  release_monster_lore();
   free_object_list();
   object_links = object_links_record{};
   monster_links = monster_links_record{};

@@ -1,7 +1,6 @@
 // A small world for the monster tests: a dozen monster races and two object kinds in the
 // global arrays, monster and object lists, an empty lit 20 x 40 level with the player on it,
-// and lore hooks that record what the monster code teaches. Messages go into the message
-// log. Everything is put back when the test ends.
+// and the lore table. Messages go into the message log; the lore table is fresh for every test. Everything is put back when the test ends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "data/object_records.h"
 #include "data/world_records.h"
 #include "monsters/monster.h"
+#include "terminal/memory_term.h"
 
 // Race indexes of the fixture.
 enum fixture_race : int {
@@ -64,13 +64,6 @@ class MonsterWorld : public ::testing::Test {
   object_kind *saved_kinds = nullptr;
   uint8_t energy_table[200]{};
   int32_t turn = 0;
-
- public:
-  struct lore_event {
-    int race, word;
-    uint32_t bits;
-  };
-  static std::vector<lore_event> learned;
-  static std::vector<int> sightings;
-  static std::vector<int> ghost_resets;
+  memory_term screen;             // the main terminal: the sidebar and messages draw on it
+  term_record *saved_term = nullptr;
 };

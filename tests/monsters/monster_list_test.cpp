@@ -9,6 +9,7 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "monster_fixture.h"
+#include "monsters/monster_lore.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -86,8 +87,13 @@ TEST_F(MonsterList, DeletionClearsTargetHealthBarAndCarriedObjects) {
 TEST_F(MonsterList, GhostDeletionResetsItsLoreAndBonesNumber) {
   int ghost = add(RACE_GHOST, 4, 4);
   ghost_bones_number = 130;
+  monster_lore &lore = *lore_of_race(RACE_GHOST);
+  lore.sightings = 7;
+  lore.kills_all_characters = 3;
   delete_monster_by_index(ghost);
-  EXPECT_EQ(ghost_resets, std::vector<int>{RACE_GHOST});
+  EXPECT_EQ(lore.sightings, 0);
+  EXPECT_EQ(lore.kills_this_character, 1);
+  EXPECT_EQ(lore.kills_all_characters, 0);
   EXPECT_EQ(ghost_bones_number, 0);
   EXPECT_EQ(monster_race_array[RACE_GHOST].max_alive, 1) << "deletion keeps the ghost's population limit";
 }
@@ -194,7 +200,7 @@ TEST_F(MonsterList, ClearAllEmptiesTheListAndBansALeftGhost) {
   EXPECT_EQ(player->target_monster, 0);
   EXPECT_EQ(player->health_monster, 0);
   EXPECT_EQ(monster_race_array[RACE_GHOST].max_alive, 0);
-  EXPECT_EQ(ghost_resets, std::vector<int>{RACE_GHOST});
+  EXPECT_EQ(lore_of_race(RACE_GHOST)->kills_this_character, 1) << "the ghost's lore is reset";
   EXPECT_EQ(grid_monster[3][5], 0);
   expect_list_consistent();
 
@@ -293,9 +299,7 @@ TEST_F(MonsterList, WeirdMindIsSensedOnOneTurnInTenAndTeachesItsMind) {
     EXPECT_EQ(monster_list[m].visible != 0, (turn / 10) % 10 == m % 10) << "turn " << turn;
   }
   EXPECT_EQ(sensed, 10);
-  ASSERT_FALSE(learned.empty());
-  EXPECT_EQ(learned.back().word, 1);
-  EXPECT_EQ(learned.back().bits, RF2_WEIRD_MIND | RF2_SMART);
+  EXPECT_EQ(lore_of_race(RACE_WEIRD)->known_flags[1], RF2_WEIRD_MIND | RF2_SMART);
 }
 
 TEST_F(MonsterList, ComingIntoViewCountsSightingsLearnsAndDisturbs) {
@@ -307,20 +311,15 @@ TEST_F(MonsterList, ComingIntoViewCountsSightingsLearnsAndDisturbs) {
   player->health_monster = static_cast<int16_t>(lit);
   set_option(OPT_DISTURB_MOVE, true);
   player->resting = 5;
-  learned.clear();
-  sightings.clear();
   refresh_all_monsters_visibility(true);
-  EXPECT_EQ(sightings, (std::vector<int>{RACE_LIGHT, RACE_COLD}));
+  EXPECT_EQ(lore_of_race(RACE_LIGHT)->sightings, 1);
+  EXPECT_EQ(lore_of_race(RACE_COLD)->sightings, 1);
   EXPECT_EQ(player->resting, 0) << "disturb_move interrupts resting";
   EXPECT_TRUE(player->pending_redraw_flags & redraw_monster_health);
   EXPECT_TRUE(player->pending_window_flags & window_monster_list);
-  bool learned_light = false, learned_cold = false;
-  for (const auto &e : learned) {
-    learned_light |= e.race == RACE_LIGHT && e.bits == RF2_HAS_LITE;
-    learned_cold |= e.race == RACE_COLD && e.bits == RF2_COLD_BLOOD;
-  }
-  EXPECT_TRUE(learned_light);
-  EXPECT_TRUE(learned_cold) << "seen by light, its cold blood is noticed under infravision";
+  EXPECT_EQ(lore_of_race(RACE_LIGHT)->known_flags[1], RF2_HAS_LITE);
+  EXPECT_EQ(lore_of_race(RACE_COLD)->known_flags[1], RF2_COLD_BLOOD)
+      << "seen by light, its cold blood is noticed under infravision";
 
   // A town dweller leaving the view of a seasoned character does not disturb.
   monster_list[cold].state |= MONSTER_STATE_TOWN_DWELLER;

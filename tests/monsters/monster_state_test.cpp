@@ -15,6 +15,7 @@ using MonsterState = MonsterWorld;
 
 TEST_F(MonsterState, HasteAndSlowAnnounceStartAndEndAndSetTheSpeed) {
   int m = add(RACE_ORC, 3, 3);
+  monster_list[m].visible = 1;  // named, not "something"
   set_monster_haste_turns(m, 10, true);
   EXPECT_EQ(monster_list[m].speed, 120);
   set_monster_haste_turns(m, 5, true);  // only the timer
@@ -44,6 +45,7 @@ TEST_F(MonsterState, FearIsRefusedByNoFearAndMayDriveTheMonsterFar) {
 
 TEST_F(MonsterState, PainMessagesByBandAndSymbol) {
   int m = add(RACE_ORC, 3, 3);  // 'o': any other symbol
+  monster_list[m].visible = 1;
   struct pain_case {
     char symbol;
     int hp, damage;
