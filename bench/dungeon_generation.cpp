@@ -9,6 +9,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void BM_DungeonClassicLevel(benchmark::State &state) {
   player->max_level_number = 5;
   player->char_level = 15;
   random_quick_mode = false;
-  seed_random(2024);
+  start_random_sequence(2024);
   for (auto _ : state) {
     generate_new_level();
     benchmark::DoNotOptimize(grid_terrain[player->row][player->col]);

@@ -21,6 +21,7 @@
 #include "player/player.h"
 #include "support/random.h"
 #include "terminal/memory_term.h"
+#include "testing/random_sequence.h"
 
 namespace fs = std::filesystem;
 
@@ -74,9 +75,7 @@ void BM_game_turns_resting(benchmark::State &state) {
   pref_targets.color_table = bench_colors;
   set_library_paths(root.c_str());
   init_game_data();
-  random_index = 0;
-  seed_random(1);
-  random_quick_mode = false;
+  start_random_sequence(1);
   set_up_resting_player();
 
   for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include "player/player.h"
 #include "support/random.h"
 #include "testing/world/shipped_data.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void BM_MonsterRaceDraw(benchmark::State &state) {
   player->level_number = 5;
   race_filter_hook = nullptr;
   apply_race_filter_to_allocation();
-  seed_random(7);
+  start_random_sequence(7);
   for (auto _ : state) benchmark::DoNotOptimize(pick_random_race_for_level(17));
 }
 BENCHMARK(BM_MonsterRaceDraw);
@@ -48,7 +49,7 @@ void BM_MonsterRaceDrawFiltered(benchmark::State &state) {
   init_options();
   *player = player_record{};
   player->level_number = 5;
-  seed_random(7);
+  start_random_sequence(7);
   for (auto _ : state) {
     race_filter_hook = orc_symbol;
     apply_race_filter_to_allocation();

@@ -11,15 +11,33 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Runs every test program of a build whole in one process, in shuffled order, twice over:
+# no test may lean on what an earlier one left behind.
+run_test_programs_whole() {
+  local build=$1 failed=0
+  mapfile -t programs < <(find "$build/tests" -name 'test_*' -type f -perm -u+x | sort)
+  for program in "${programs[@]}"; do
+    echo "-- $(basename "$program") whole, shuffled, twice"
+    if ! (cd "$build" && TESSARINE_LIB="$build/lib" timeout 1800 "$program" \
+          --gtest_shuffle --gtest_repeat=2 --gtest_brief=1); then
+      echo "FAILED: $program run whole, shuffled, twice"
+      failed=1
+    fi
+  done
+  return $failed
+}
+
 echo "== normal build"
 cmake -S "$root" -B "$root/build/normal" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build/normal" -j "$jobs"
 ctest --test-dir "$root/build/normal" -j "$jobs" --output-on-failure --timeout 600
+run_test_programs_whole "$root/build/normal"
 
 echo "== sanitizer build"
 cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_SANITIZE=ON -DTESSARINE_BENCH=OFF
 cmake --build "$root/build/sanitize" -j "$jobs"
 ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure --timeout 900
+run_test_programs_whole "$root/build/sanitize"
 
 bench="$root/build/normal/bench/tessarine_bench"
 if [[ -x "$bench" ]]; then

@@ -18,6 +18,8 @@
 #include "support/format.h"
 #include "terminal/term.h"
 
+int glyph_editor_index[4];
+
 namespace {
 
 const char invalid_key_text[] = "無効なキーです！";
@@ -89,12 +91,11 @@ void draw_glyph(int row, int col, uint8_t attr, uint8_t chr) {
 
 // The editor of one kind; each keeps its index between uses.
 void edit_glyphs(int kind) {
-  static int current[4];
   const glyph_kind &k = glyph_kinds[kind];
   print_line(format_to_static("コマンド: %sの[色/文字]を変更します", k.noun), 15, 0);
   const int count = glyph_count(kind);
   if (count <= 0) return;
-  int &index = current[kind];
+  int &index = glyph_editor_index[kind];
   if (index >= count) index = 0;
   const char *number_format = kind == 0 ? "初期値  色 / 文字 = %3u / %3u" : "初期値  色 / 文字 = %3d / %3d";
   const char *user_format = kind == 0 ? "現在値  色 / 文字 = %3u / %3u" : "現在値  色 / 文字 = %3d / %3d";

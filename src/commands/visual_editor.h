@@ -9,6 +9,10 @@
 // palette editor change it; the front end draws with it.
 extern uint8_t color_table[256][4];
 
+// The record each glyph editor (kind 0 monsters, 1 objects, 2 terrain, 3 flavors) shows; kept
+// between uses of the editor for the whole session.
+extern int glyph_editor_index[4];
+
 // Points the pref-file reader's color target at color_table.
 void link_color_table();
 

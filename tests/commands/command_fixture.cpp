@@ -9,6 +9,7 @@
 #include "player/player.h"
 #include "support/memory.h"
 #include "terminal/term.h"
+#include "testing/key_reader_state.h"
 
 namespace {
 uint8_t game_started_flag = 1;
@@ -51,12 +52,14 @@ command_test::command_test() : saved_main(term_list[0]), saved_current(current_t
   interface_links.game_started = &game_started_flag;
   interface_links.is_dead = &not_dead;
   init_message_log();
+  reset_key_reader_state();
   quit_hook = throwing_quit;
 }
 
 command_test::~command_test() {
   answering_test = nullptr;
   quit_hook = nullptr;
+  reset_key_reader_state();
   free_message_log();
   term_list[0] = saved_main;
   current_term = saved_current;

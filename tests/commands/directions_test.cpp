@@ -10,6 +10,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
     see_everything();
     repeat_buffer = {};
     random_quick_mode = false;
-    seed_random(99);
+    start_random_sequence(99);
   }
   ~directions_test() override {
     set_keymap_action(0, 'l', nullptr);

@@ -8,6 +8,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
           "X...X",
           "XXXXX"});
     random_quick_mode = false;
-    seed_random(7);
+    start_random_sequence(7);
     harm.clear();
     summons = 0;
     drained_stat = -1;

@@ -8,6 +8,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
           "X<>{}....X",
           "XXXXXXXXXX"});
     random_quick_mode = false;
-    seed_random(11);
+    start_random_sequence(11);
     quest_type_for_tests = 0;
     quest_level_for_tests = -1;
     carries_quest_item = false;

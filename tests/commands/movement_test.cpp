@@ -9,6 +9,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
           "X.._..^..X",
           "XXXXXXXXXX"});
     random_quick_mode = false;
-    seed_random(3);
+    start_random_sequence(3);
     player->skill_perception = 0;
   }
 };

@@ -14,6 +14,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void swap_both(void *u, void *v, int a, int b) {
 
 TEST(sort_with_hooks, sorts_parallel_arrays_of_every_shape) {
   random_quick_mode = false;
-  seed_random(5);
+  start_random_sequence(5);
   sort_compare_hook = compare_first;
   sort_swap_hook = swap_both;
   for (int n : {0, 1, 2, 7, 100, 1536}) {

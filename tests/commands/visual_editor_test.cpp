@@ -8,7 +8,12 @@
 
 namespace {
 
-using visual_editor_test = settings_screen_test;
+// Each glyph editor starts on its first record, as in a new session.
+class visual_editor_test : public settings_screen_test {
+ protected:
+  visual_editor_test() { std::memset(glyph_editor_index, 0, sizeof glyph_editor_index); }
+  ~visual_editor_test() override { std::memset(glyph_editor_index, 0, sizeof glyph_editor_index); }
+};
 
 TEST_F(visual_editor_test, color_and_shade_picker) {
   struct {

@@ -9,6 +9,7 @@
 #include "data_fixture.h"
 #include "generation_fixture.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class Generation : public DungeonTest {
   void generate(uint32_t seed, int level_number) {
     random_quick_mode = false;
     random_index = 0;
-    seed_random(seed);
+    start_random_sequence(seed);
     player->level_number = (int16_t)level_number;
     player->max_level_number = (int16_t)level_number;
     player->char_level = 10;
@@ -374,7 +375,7 @@ TEST_F(Town, LayoutFromTheSeedWithEveryShopReachable) {
     player->level_number = 0;
     random_quick_mode = false;
     random_index = 0;
-    seed_random(9);
+    start_random_sequence(9);
     uint32_t state_before[random_state_words];
     std::memcpy(state_before, random_state, sizeof state_before);
     generate_new_level();

@@ -11,6 +11,7 @@
 #include "dungeon_fixture.h"
 #include "support/random.h"
 #include "terminal/memory_term.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(MapDisplay, TownByDayAndByNight) {
 TEST_F(MapDisplay, DungeonLevelShowsSeenAndRememberedGrids) {
   random_quick_mode = false;
   random_index = 0;
-  seed_random(42);
+  start_random_sequence(42);
   player->level_number = 1;
   player->char_level = 1;
   player->max_hp = player->hp = 20;

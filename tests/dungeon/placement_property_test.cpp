@@ -11,6 +11,7 @@
 #include "objects/object.h"
 #include "objects/place_links.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ class PlacementProperty : public DungeonTest {
   void generate(uint32_t seed, int level_number) {
     random_quick_mode = false;
     random_index = 0;
-    seed_random(seed);
+    start_random_sequence(seed);
     player->level_number = (int16_t)level_number;
     player->max_level_number = (int16_t)level_number;
     player->char_level = 10;

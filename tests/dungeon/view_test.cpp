@@ -5,6 +5,7 @@
 
 #include "dungeon_fixture.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ TEST_F(View, MatchesTheReferenceOnGeneratedLevels) {
   for (uint32_t seed = 1; seed <= 100; seed++) {
     random_quick_mode = false;
     random_index = 0;
-    seed_random(seed);
+    start_random_sequence(seed);
     player->level_number = (int16_t)(1 + seed % 12);
     player->char_level = 10;
     generate_new_level();

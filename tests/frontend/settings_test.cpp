@@ -113,10 +113,48 @@ const char full_settings[] =
     "PositionX=300\n"
     "PositionY=310\n";
 
+// The settings that load_settings sets, as they stood before a test (the drawing tests and
+// the shell read them).
+struct saved_settings {
+  uint8_t graphics_mode_wanted, bigtile_mode, sound_requested;
+  bool fiddle, wizard, force_roguelike, force_original, show_backslash, background_enabled;
+  int gamma;
+  char background_bitmap_path[sizeof ::background_bitmap_path];
+
+  void save() {
+    graphics_mode_wanted = ::graphics_mode_wanted;
+    bigtile_mode = ::bigtile_mode;
+    sound_requested = ::sound_requested;
+    fiddle = fiddle_setting;
+    wizard = wizard_setting;
+    force_roguelike = force_roguelike_setting;
+    force_original = force_original_setting;
+    show_backslash = ::show_backslash;
+    background_enabled = ::background_enabled;
+    gamma = gamma_setting;
+    std::memcpy(background_bitmap_path, ::background_bitmap_path, sizeof background_bitmap_path);
+  }
+  void restore() const {
+    ::graphics_mode_wanted = graphics_mode_wanted;
+    ::bigtile_mode = bigtile_mode;
+    ::sound_requested = sound_requested;
+    fiddle_setting = fiddle;
+    wizard_setting = wizard;
+    force_roguelike_setting = force_roguelike;
+    force_original_setting = force_original;
+    ::show_backslash = show_backslash;
+    ::background_enabled = background_enabled;
+    gamma_setting = gamma;
+    std::memcpy(::background_bitmap_path, background_bitmap_path, sizeof background_bitmap_path);
+  }
+};
+
 class SettingsTest : public ::testing::Test {
  protected:
   temp_directory dir;
+  saved_settings saved;
   void SetUp() override {
+    saved.save();
     for (term_window &w : term_windows) w = term_window();
     term_windows[3].position_x = 120;  // the default of sub-window 3
     settings_file_path = duplicate_string(dir.file("tessarine.INI").c_str());
@@ -129,6 +167,7 @@ class SettingsTest : public ::testing::Test {
       free_string(w.font_name);
       w = term_window();
     }
+    saved.restore();
   }
 };
 

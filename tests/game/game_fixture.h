@@ -36,6 +36,8 @@
 #include "support/random.h"
 #include "terminal/memory_term.h"
 #include "terminal/term.h"
+#include "testing/key_reader_state.h"
+#include "testing/random_sequence.h"
 
 // What the loop's hooks were asked to do, in order ("turnover 3", "monster 2", ...).
 inline std::vector<std::string> game_calls;
@@ -96,9 +98,7 @@ class GameTest : public ::testing::Test {
     init_options();
     set_option(OPT_AUTO_MORE, true);
     init_message_log();
-    message_pending = false;
-    message_column = 0;
-    screen_cover_count = 0;
+    reset_key_reader_state();
     game_started = 1;
 
     command_handlers = command_handler_table{};
@@ -144,9 +144,7 @@ class GameTest : public ::testing::Test {
     level_feeling_known = 0;
     make_empty_level(20, 40);
 
-    random_index = 0;
-    seed_random(1);
-    random_quick_mode = false;
+    start_random_sequence(1);
   }
 
   void TearDown() override {
@@ -158,6 +156,7 @@ class GameTest : public ::testing::Test {
     object_kind_names = saved_kind_names;
     monster_race_array = saved_races;
     free_string_table();
+    reset_key_reader_state();
     free_message_log();
     game_started = 0;
     level_ready = 0;

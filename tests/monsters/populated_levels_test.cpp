@@ -17,6 +17,7 @@
 #include "player/player_links.h"
 #include "shipped_data.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(PopulatedLevels, EveryLevelNumberGetsSoundMonsters) {
   for (int level_number = 0; level_number <= 12; level_number++) {
     for (int seed = 1; seed <= 6; seed++) {
       SCOPED_TRACE("level " + std::to_string(level_number) + " seed " + std::to_string(seed));
-      seed_random(static_cast<uint32_t>(seed * 100 + level_number));
+      start_random_sequence(static_cast<uint32_t>(seed * 100 + level_number));
       player->level_number = static_cast<int16_t>(level_number);
       player->max_level_number = static_cast<int16_t>(level_number);
       generate_new_level();

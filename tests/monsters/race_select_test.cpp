@@ -12,6 +12,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(RaceSelect, ExtraDrawsPreferTheDeeperRace) {
   // 60% and 10% extra draws raise that to 0.4/2 + 0.5 * 3/4 + 0.1 * 7/8 = 0.6625.
   races[RACE_DEEP].level = 5;
   use_table({RACE_BREEDER, RACE_DEEP});
-  seed_random(12345);
+  start_random_sequence(12345);
   std::map<int, int> seen = draws(5, 20000);
   EXPECT_NEAR(seen[RACE_DEEP] / 20000.0, 0.6625, 0.02);
 }

@@ -12,6 +12,7 @@
 #include "player/player.h"
 #include "shipped_data.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class ShippedRaces : public ::testing::Test {
 };
 
 TEST_F(ShippedRaces, DrawsAtEveryLevelFollowTheAdmissionRules) {
-  seed_random(99);
+  start_random_sequence(99);
   for (int number = 0; number <= 12; number++) {
     player->level_number = static_cast<int16_t>(number);
     int level = number < 2 ? number : number <= 10 ? 4 * number - 3 : 2 * number + 17;

@@ -11,6 +11,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -31,7 +32,7 @@ class FloorDrop : public ObjectWorld {
                                    ? TERRAIN_PERMANENT_EDGE : TERRAIN_FLOOR);
     player->row = 1, player->col = 1;
     random_quick_mode = false;
-    seed_random(5);
+    start_random_sequence(5);
   }
 
   static object_record dagger() {

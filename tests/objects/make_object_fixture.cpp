@@ -18,6 +18,7 @@
 #include "player/player.h"
 #include "support/random.h"
 #include "testing/world/shipped_data.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void ObjectMaking::SetUp() {
   std::copy(random_state, random_state + random_state_words, saved_random_words);
   saved_random_index = random_index;
   random_quick_mode = false;
-  seed_random(12345);
+  start_random_sequence(12345);
   *interface_links.game_started = 1;
   init_message_log();
 }

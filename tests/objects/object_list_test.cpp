@@ -8,6 +8,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 using ObjectList = ObjectWorld;
 using ::testing::ElementsAre;
@@ -174,8 +175,7 @@ TEST_F(ObjectList, CompactionTakesAwareSquelchedKindsFirstWhereverTheyLie) {
   int near_player = place(KIND_DEEP_POTION, 10, 21);
   int carried = give_to_monster(KIND_DEEP_POTION, 1);
   int wand = place(KIND_WAND, 10, 22);
-  seed_random(7);
-  random_quick_mode = false;
+  start_random_sequence(7);
   compact_object_slots(2);
   EXPECT_EQ(live_object_count, 11);
   EXPECT_THAT(monster_pile(1), IsEmpty());
@@ -190,8 +190,7 @@ TEST_F(ObjectList, CompactionTakesAwareSquelchedKindsFirstWhereverTheyLie) {
 }
 
 TEST_F(ObjectList, CompactionSparesArtifactsUntilEverythingElseIsGone) {
-  seed_random(11);
-  random_quick_mode = false;
+  start_random_sequence(11);
   for (int i = 0; i < 10; i++) place(KIND_DAGGER, 1 + i, 1 + i);
   int artifact = place(KIND_DAGGER, 18, 38);
   object_list[artifact].artifact = FIXTURE_ARTIFACT;
@@ -214,8 +213,7 @@ TEST_F(ObjectList, CarriedObjectsAreSparedNineTimesInTen) {
   monsters[1].row = 10, monsters[1].col = 20;  // on the player's grid: distance 0
   for (int i = 0; i < 2000; i++) place(KIND_ARROW, 10, 20);
   for (int i = 0; i < 2000; i++) give_to_monster(KIND_ARROW, 1);
-  seed_random(3);
-  random_quick_mode = false;
+  start_random_sequence(3);
   compact_object_slots(1);  // one removing pass: the first with the distance limit at 0
   int floor_removed = 2000 - static_cast<int>(pile(10, 20).size());
   int carried_removed = 2000 - static_cast<int>(monster_pile(1).size());
@@ -231,8 +229,7 @@ TEST_F(ObjectList, CarriedObjectsAreSparedNineTimesInTen) {
 TEST_F(ObjectList, DeepKindsWaitForTheLevelLimitToRise) {
   player->level_height = MAX_LEVEL_HEIGHT, player->level_width = MAX_LEVEL_WIDTH;
   player->row = 1, player->col = 1;
-  seed_random(5);
-  random_quick_mode = false;
+  start_random_sequence(5);
   for (int i = 0; i < 30; i++) place(KIND_POTION, 60, 190);       // level 3
   for (int i = 0; i < 30; i++) place(KIND_DEEP_POTION, 60, 190);  // level 40
   compact_object_slots(10);

@@ -10,6 +10,7 @@
 #include "objects/place_terrain.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ TEST_F(PlaceTerrain, ClosedDoorKindFollowsTheDrawAtEachEdge) {
 }
 
 TEST_F(PlaceTerrain, DoorsCoverEveryLockAndStuckStrengthInTheRatioThreeOneTwoFour) {
-  seed_random(7);
-  random_quick_mode = false;
+  start_random_sequence(7);
   std::map<door_class, int> classes;
   std::set<int> codes;
   const int doors = 40000;
@@ -127,8 +127,7 @@ TEST_F(PlaceTerrain, FoundTrapAvoidsTrapDoorsAndSummoningWhereTheyAreBarred) {
       {"themed level", 5, false, 11, {20}},
       {"themed quest level", 5, true, 14, {TERRAIN_TRAP_DOOR, 20}},
   };
-  seed_random(11);
-  random_quick_mode = false;
+  start_random_sequence(11);
   for (const setting &s : settings) {
     player->level_number = static_cast<int16_t>(s.level_number);
     level_feeling = static_cast<uint8_t>(s.feeling);

@@ -14,6 +14,7 @@
 #include "player/player.h"
 #include "support/memory.h"
 #include "terminal/term.h"
+#include "testing/key_reader_state.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +23,12 @@ uint8_t game_started_flag = 1;
 uint8_t not_dead = 0;
 
 void throwing_quit(const char *text) { throw birth_quit(text ? text : ""); }
+
+// The auto-roller's counts run over a whole creation; every test starts them from zero.
+void reset_auto_roller_counts() {
+  auto_roll_count = 0;
+  std::memset(auto_roll_successes, 0, sizeof auto_roll_successes);
+}
 }  // namespace
 
 birth_test::birth_test() : saved_main(term_list[0]), saved_current(current_term) {
@@ -36,13 +43,17 @@ birth_test::birth_test() : saved_main(term_list[0]), saved_current(current_term)
   interface_links.game_started = &game_started_flag;
   interface_links.is_dead = &not_dead;
   init_message_log();
+  reset_key_reader_state();
   reset_birth_links();
+  reset_auto_roller_counts();
   quit_hook = throwing_quit;
 }
 
 birth_test::~birth_test() {
   quit_hook = nullptr;
   reset_birth_links();
+  reset_auto_roller_counts();
+  reset_key_reader_state();
   free_message_log();
   term_list[0] = saved_main;
   current_term = saved_current;

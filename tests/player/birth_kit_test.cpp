@@ -8,6 +8,7 @@
 #include "player/birth.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
     carried.clear();
     for (object_record &slot : inventory_slots) clear_object_record(&slot);
     random_quick_mode = false;
-    seed_random(61);
+    start_random_sequence(61);
     saved_kit = p_class_array[0].start_items[0];
     saved_second = p_class_array[0].start_items[1];
   }

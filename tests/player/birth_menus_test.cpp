@@ -15,6 +15,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -69,8 +70,7 @@ TEST_F(birth_menu_test, letters_choose_even_grayed_entries_and_star_never_does) 
   // Only entry 7 is selectable: '*' must land there every time.
   for (auto &e : entries) e.grayed = 1;
   entries[7].grayed = 0;
-  seed_random(1);
-  random_quick_mode = false;
+  start_random_sequence(1);
   for (int i = 0; i < 20; i++) {
     type("*");
     EXPECT_EQ(run(), 7);
@@ -200,8 +200,7 @@ int stores_set_up;
 char letter_of(int entry) { return static_cast<char>(entry <= 25 ? 'a' + entry : 'A' + entry - 26); }
 
 TEST_F(birth_sequence_test, every_race_and_class_of_the_data_can_be_made) {
-  seed_random(41);
-  random_quick_mode = false;
+  start_random_sequence(41);
   const int races = game_limits->player_race_count;
   const int classes = game_limits->player_class_count;
   ASSERT_GE(races, 1);
@@ -243,8 +242,7 @@ TEST_F(birth_sequence_test, every_race_and_class_of_the_data_can_be_made) {
 }
 
 TEST_F(birth_sequence_test, escape_and_s_start_over_with_a_fresh_wipe) {
-  seed_random(43);
-  random_quick_mode = false;
+  start_random_sequence(43);
   birth_links.clear_current_life_kills = [] { sequence_wipes++; };
   sequence_wipes = 0;
   // Escape in the class menu, then 'S' on the roll screen, then 's' at the confirmation, then
@@ -299,8 +297,7 @@ std::FILE *make_notes() { return notes_file = std::tmpfile(); }
 std::FILE *no_notes() { return nullptr; }
 
 TEST_F(birth_sequence_test, notes_file_gets_its_header_or_its_failure_is_fatal) {
-  seed_random(47);
-  random_quick_mode = false;
+  start_random_sequence(47);
   set_option(OPT_BIRTH_TAKE_NOTES, true);
   birth_links.create_notes_file = make_notes;
   type("aaa");
@@ -334,8 +331,7 @@ TEST_F(birth_sequence_test, notes_file_gets_its_header_or_its_failure_is_fatal) 
 }
 
 TEST_F(birth_sequence_test, confirmation_q_quits) {
-  seed_random(53);
-  random_quick_mode = false;
+  start_random_sequence(53);
   type("aaa");
   type_after_bell("\rnHero\rQ");
   EXPECT_THROW(start_new_character(), birth_quit);

@@ -10,6 +10,7 @@
 #include "player/player.h"
 #include "player/sidebar.h"
 #include "support/random.h"
+#include "testing/random_sequence.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ TEST_F(birth_rolls_test, raise_stat_by_increments_with_fixed_steps) {
 }
 
 TEST_F(birth_rolls_test, raise_stat_by_increments_with_random_steps_stays_in_its_bands) {
-  seed_random(7);
-  random_quick_mode = false;
+  start_random_sequence(7);
   for (int i = 0; i < 2000; i++) {
     const int from_18 = raise_stat_by_increments(1, 18, false);
     EXPECT_GE(from_18, 18 + 6);
@@ -52,8 +52,7 @@ TEST_F(birth_rolls_test, base_stats_stay_in_range_with_and_without_maximize) {
   made.race.stat_adj[STAT_STR] = 3;
   made.player_class.stat_adj[STAT_STR] = 2;
   made.race.stat_adj[STAT_INT] = -2;
-  seed_random(11);
-  random_quick_mode = false;
+  start_random_sequence(11);
   for (bool maximize : {false, true}) {
     set_option(OPT_ADULT_MAXIMIZE, maximize);
     for (int roll = 0; roll < 500; roll++) {
@@ -85,8 +84,7 @@ TEST_F(birth_rolls_test, base_stats_stay_in_range_with_and_without_maximize) {
 }
 
 TEST_F(birth_rolls_test, hit_point_table_lies_within_its_bounds) {
-  seed_random(3);
-  random_quick_mode = false;
+  start_random_sequence(3);
   for (int die : {0, 1, 2, 10, 25}) {
     made.race.hit_die = static_cast<uint8_t>(die);
     roll_hit_point_table();
@@ -120,8 +118,7 @@ TEST_F(birth_rolls_test, history_follows_its_charts_and_survives_bad_data) {
       {11, 100, 3, 3, 55},
   };
   made.publish_history();
-  seed_random(5);
-  random_quick_mode = false;
+  start_random_sequence(5);
   made.race.history_chart = 1;
   bool short_story = false, full_story = false;
   for (int i = 0; i < 200; i++) {
@@ -159,8 +156,7 @@ TEST_F(birth_rolls_test, history_is_cut_on_a_character_boundary) {
 }
 
 TEST_F(birth_rolls_test, age_height_and_weight_follow_sex) {
-  seed_random(9);
-  random_quick_mode = false;
+  start_random_sequence(9);
   for (int i = 0; i < 200; i++) {
     player->sex = static_cast<uint8_t>(i % 2);
     roll_age_height_weight();
@@ -189,8 +185,7 @@ TEST_F(birth_rolls_test, starting_gold) {
       {68, 100, 100, 100},
       {17, 50, 601 - 540, 700 - 540},
   };
-  seed_random(13);
-  random_quick_mode = false;
+  start_random_sequence(13);
   for (const auto &c : cases) {
     for (int16_t &s : birth_adjusted_stats) s = static_cast<int16_t>(c.stat);
     player->social_class = static_cast<int16_t>(c.social);
@@ -242,8 +237,7 @@ TEST_F(birth_rolls_test, point_based_q_quits) {
 }
 
 TEST_F(birth_rolls_test, auto_roller_reaches_its_minimums) {
-  seed_random(17);
-  random_quick_mode = false;
+  start_random_sequence(17);
   auto_roll_count = 0;
   const int16_t targets[PLAYER_STAT_COUNT] = {16, 15, 14, 8, 8, 8};
   EXPECT_TRUE(auto_roll_to_targets(targets, false));
@@ -253,8 +247,7 @@ TEST_F(birth_rolls_test, auto_roller_reaches_its_minimums) {
 }
 
 TEST_F(birth_rolls_test, auto_roller_stops_at_its_limit_and_then_takes_every_roll) {
-  seed_random(19);
-  random_quick_mode = false;
+  start_random_sequence(19);
   const int16_t impossible[PLAYER_STAT_COUNT] = {18 + 100, 18 + 100, 18 + 100, 18 + 100, 18 + 100, 18 + 100};
   // The count runs over the whole creation; start just short of the limit.
   auto_roll_count = AUTO_ROLL_LIMIT - 40;
@@ -265,8 +258,7 @@ TEST_F(birth_rolls_test, auto_roller_stops_at_its_limit_and_then_takes_every_rol
 }
 
 TEST_F(birth_rolls_test, auto_roller_stops_on_a_key) {
-  seed_random(23);
-  random_quick_mode = false;
+  start_random_sequence(23);
   auto_roll_count = 0;
   for (int32_t &successes : auto_roll_successes) successes = 0;
   const int16_t impossible[PLAYER_STAT_COUNT] = {18 + 100, 8, 8, 8, 8, 8};
@@ -283,8 +275,7 @@ TEST_F(birth_rolls_test, auto_roller_stops_on_a_key) {
 TEST_F(birth_rolls_test, auto_roller_screens_from_minimums_to_acceptance) {
   set_option(OPT_ADULT_AUTO_ROLLER, true);
   made.race.stat_adj[STAT_STR] = 1;
-  seed_random(29);
-  random_quick_mode = false;
+  start_random_sequence(29);
   // Minimums: STR 8 -> 14 (adjusted 15), CON 8 -> 12; a stray key rings the bell; 'Q' accepts.
   type("666666" "2222" "6666" "x");
   type_after_bell("Q");
@@ -321,8 +312,7 @@ TEST_F(birth_rolls_test, auto_roller_refuses_impossible_minimums) {
 }
 
 TEST_F(birth_rolls_test, roll_screen_keys) {
-  seed_random(31);
-  random_quick_mode = false;
+  start_random_sequence(31);
   // 'p' before any previous roll is an invalid key; 'S' starts over.
   // (Keys for the roll screen come after the input flush of a fresh roll.)
   type_after_bell("p");

@@ -90,7 +90,23 @@ void set_read_version(int major, int minor, int patch) {
   savefile_version[2] = static_cast<uint8_t>(patch);
 }
 
-TEST(SaveStream, VersionBytesArePlainAndEachLaterByteChainsOnThePreviousStoredOne) {
+// Every test starts with the stream layer as the program starts it (no terminal, version as
+// written, progress at row 2) and leaves it so: a test that reads or checks sums moves the
+// progress row and the read version.
+class SaveStream : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void TearDown() override { reset(); }
+  static void reset() {
+    term_list[0] = nullptr;
+    current_term = nullptr;
+    load_progress_row = 2;
+    set_read_version(SAVEFILE_VERSION_MAJOR, SAVEFILE_VERSION_MINOR, SAVEFILE_VERSION_PATCH);
+    savefile_read_failed = false;
+  }
+};
+
+TEST_F(SaveStream, VersionBytesArePlainAndEachLaterByteChainsOnThePreviousStoredOne) {
   std::string zeros = write_stream([] { for (int i = 0; i < 3; i++) write_savefile_byte(0); }, false);
   EXPECT_EQ(zeros, std::string("\x00\x04\x01\x00\x00\x00\x00", 7));
   std::string ones = write_stream([] { write_savefile_byte(1); write_savefile_byte(1); }, false);
@@ -99,7 +115,7 @@ TEST(SaveStream, VersionBytesArePlainAndEachLaterByteChainsOnThePreviousStoredOn
   EXPECT_EQ(word, std::string("\x00\x04\x01\x00\x34\x26", 6));  // 0x12 ^ 0x34 = 0x26
 }
 
-TEST(SaveStream, SumsCoverThePlainValuesAndTheStoredBytesIncludingTheValueSum) {
+TEST_F(SaveStream, SumsCoverThePlainValuesAndTheStoredBytesIncludingTheValueSum) {
   std::string bytes = write_stream(write_sample_blocks);
   ASSERT_GT(bytes.size(), 12u);
   std::size_t end = bytes.size() - 8;
@@ -125,7 +141,7 @@ TEST(SaveStream, SumsCoverThePlainValuesAndTheStoredBytesIncludingTheValueSum) {
   EXPECT_EQ(saved_stored_sum, stored_sum);
 }
 
-TEST(SaveStream, EveryPrimitiveReadsBackAsWrittenAndTheSumsAgree) {
+TEST_F(SaveStream, EveryPrimitiveReadsBackAsWrittenAndTheSumsAgree) {
   std::string bytes = write_stream(write_sample_blocks);
   stream_reader reader(bytes);
   ASSERT_EQ(reader.begin_result, 0);
@@ -139,7 +155,7 @@ TEST(SaveStream, EveryPrimitiveReadsBackAsWrittenAndTheSumsAgree) {
   EXPECT_TRUE(savefile_read_failed);
 }
 
-TEST(SaveStream, ATextLongerThanItsFieldIsCutButReadToItsEnd) {
+TEST_F(SaveStream, ATextLongerThanItsFieldIsCutButReadToItsEnd) {
   std::string bytes = write_stream([] {
     write_savefile_string("abcdefghij");
     write_savefile_string("漢字");  // 4 bytes: a field of 4 keeps 漢 alone, never half of 字
@@ -155,7 +171,7 @@ TEST(SaveStream, ATextLongerThanItsFieldIsCutButReadToItsEnd) {
   EXPECT_EQ(check_savefile_sums(), 0);
 }
 
-TEST(SaveStream, OnlyTextsOfFilesOlderThanTheCurrentVersionAreConvertedFromEucJp) {
+TEST_F(SaveStream, OnlyTextsOfFilesOlderThanTheCurrentVersionAreConvertedFromEucJp) {
   // ｶﾞﾙﾑ in half-width katakana is also a valid EUC-JP byte pattern.
   const char half_width[] = "\xB6\xDE\xD9\xD1";
   const char euc_kanji[] = "\xB4\xC1";  // 漢 in EUC-JP
@@ -180,7 +196,7 @@ TEST(SaveStream, OnlyTextsOfFilesOlderThanTheCurrentVersionAreConvertedFromEucJp
   }
 }
 
-TEST(SaveStream, AnyChangedByteAfterTheVersionFailsTheSums) {
+TEST_F(SaveStream, AnyChangedByteAfterTheVersionFailsTheSums) {
   std::string good = write_stream(write_sample_blocks);
   for (std::size_t i = 4; i < good.size(); i++) {
     for (int flip : {0x01, 0xFF}) {
@@ -195,7 +211,7 @@ TEST(SaveStream, AnyChangedByteAfterTheVersionFailsTheSums) {
   }
 }
 
-TEST(SaveStream, AWrongStoredSumAloneIsReportedAsSuch) {
+TEST_F(SaveStream, AWrongStoredSumAloneIsReportedAsSuch) {
   std::string bytes = write_stream(write_sample_blocks);
   // Adding to the last stored byte changes only the decoded top byte of the stored sum.
   bytes.back() = static_cast<char>(bytes.back() ^ 0x10);
@@ -214,7 +230,7 @@ TEST(SaveStream, AWrongStoredSumAloneIsReportedAsSuch) {
   memory_term_nuke(&screen);
 }
 
-TEST(SaveStream, ACutFileFailsWithoutReadingZerosForEver) {
+TEST_F(SaveStream, ACutFileFailsWithoutReadingZerosForEver) {
   std::string good = write_stream(write_sample_blocks);
   for (std::size_t length = 0; length < good.size(); length++) {
     stream_reader reader(good.substr(0, length));
@@ -229,7 +245,7 @@ TEST(SaveStream, ACutFileFailsWithoutReadingZerosForEver) {
   }
 }
 
-TEST(SaveStream, AWriteThatCannotReachTheFileIsReportedAtTheEnd) {
+TEST_F(SaveStream, AWriteThatCannotReachTheFileIsReportedAtTheEnd) {
   std::FILE *full = std::fopen("/dev/full", "w");
   if (!full) GTEST_SKIP() << "no /dev/full";
   begin_savefile_writing(full);
@@ -239,7 +255,7 @@ TEST(SaveStream, AWriteThatCannotReachTheFileIsReportedAtTheEnd) {
   std::fclose(full);
 }
 
-TEST(SaveStream, VersionsFrom039UpToBelow042AreRead) {
+TEST_F(SaveStream, VersionsFrom039UpToBelow042AreRead) {
   struct {
     uint8_t version[4];
     const char *refusal;
@@ -262,7 +278,7 @@ TEST(SaveStream, VersionsFrom039UpToBelow042AreRead) {
   }
 }
 
-TEST(SaveStream, OlderThanComparesMajorMinorAndPatchInOrder) {
+TEST_F(SaveStream, OlderThanComparesMajorMinorAndPatchInOrder) {
   set_read_version(0, 4, 0);
   EXPECT_TRUE(savefile_older_than(0, 4, 1));
   EXPECT_FALSE(savefile_older_than(0, 4, 0));
@@ -270,10 +286,9 @@ TEST(SaveStream, OlderThanComparesMajorMinorAndPatchInOrder) {
   set_read_version(0, 3, 9);
   EXPECT_TRUE(savefile_older_than(0, 4, 0));
   EXPECT_FALSE(savefile_older_than(0, 3, 9));
-  set_read_version(0, 4, 1);
 }
 
-TEST(SaveStream, ProgressLinesRunDownTheMainTerminalAndWrapToRowTwo) {
+TEST_F(SaveStream, ProgressLinesRunDownTheMainTerminalAndWrapToRowTwo) {
   memory_term screen;
   memory_term_init(&screen, 80, 24, 64);
   term_list[0] = &screen.term;
