@@ -21,10 +21,12 @@
 //     wait MS           the keys of the next "keys" arrive MS milliseconds later on the
 //                       memory terminal's fake clock (which moves only while the game waits)
 //     option NAME on|off  sets an option (also allowed in the set-up)
-//     set FIELD N       sets a field of the game (timed effects go through their setters);
-//                       fields: see field_table below
+//     set FIELD N       sets a field of the game (timed effects go through their setters,
+//                       experience through the game's level check); fields: see field_table
+//                       below
 //     screen [TITLE]    prints the main screen: a heading line, then the 24 rows
-//     state [TITLE]     prints one line: turn, energy, speed, hit points, level, resting
+//     state [TITLE]     prints one line: turn, energy, speed, hit points, level, resting,
+//                       experience and maximum experience
 //     mark LABEL        calls the mark hook of run_headless_script with the label
 //     expect FIELD N    records a failure unless the field holds N
 //     expect-row R TEXT records a failure unless row R of the screen contains TEXT
@@ -34,6 +36,21 @@
 //     map ROW           one row of a hand-made level (the characters of map_characters);
 //                       map-install then puts it in place of the current level, the player
 //                       on its '@', every grid remembered
+//     place-monster RACE DY DX [asleep]
+//                       makes a monster of race number RACE on the grid DY rows and DX
+//                       columns from the player, through the game's own creation routine;
+//                       awake unless "asleep" is given (then it sleeps as its race does); a
+//                       failure when the grid cannot hold it or the race may not appear
+//     give-object KIND [QUANTITY]
+//                       makes an object of kind number KIND as the game makes objects for
+//                       the current level (magic applied at the generation level), QUANTITY
+//                       of it (default 1), and carries it into the pack; a failure when the
+//                       kind does not exist or the pack has no room
+//     count terrain CODE | count race RACE | count kind KIND
+//                       prints one line "count terrain CODE: N" (race, kind alike): the
+//                       grids of that terrain code, the live monsters of that race, or the
+//                       objects (stacks, on the floor or carried by monsters) of that kind
+//                       the current level holds
 //
 // When the script is used up, Escape and ^X (save and quit) are typed; a game that still
 // waits after that is ended as a failure ("the script ran dry").
@@ -71,12 +88,16 @@
 #include "game/module_wiring.h"
 #include "interface/pref_file.h"
 #include "monsters/monster.h"
+#include "monsters/place_monster.h"
+#include "objects/apply_magic.h"
 #include "objects/object.h"
 #include "objects/object_value.h"
+#include "objects/pack.h"
 #include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
+#include "player/timed_effects.h"
 #include "support/random.h"
 #include "terminal/memory_term.h"
 #include "testing/support_hooks.h"
@@ -151,6 +172,16 @@ const field_entry field_table[] = {
      [](int v) { store(player->level_number, v); }},
     {"max_level", [] { return static_cast<int>(player->max_level_number); }, nullptr},
     {"char_level", [] { return static_cast<int>(player->char_level); }, nullptr},
+    {"exp", [] { return static_cast<int>(player->exp); },
+     [](int v) {
+       player->exp = v;
+       check_experience_level();
+     }},
+    {"max_exp", [] { return static_cast<int>(player->max_exp); },
+     [](int v) {
+       player->max_exp = v;
+       check_experience_level();
+     }},
     {"leaving", [] { return static_cast<int>(player->leaving); }, [](int v) { store(player->leaving, v); }},
     {"playing", [] { return static_cast<int>(player->playing); }, [](int v) { store(player->playing, v); }},
     {"dead", [] { return static_cast<int>(player->is_dead); }, [](int v) { store(player->is_dead, v); }},
@@ -285,9 +316,11 @@ std::string screen_text(const std::string &title) {
 
 std::string state_text(const std::string &title) {
   char line[256];
-  std::snprintf(line, sizeof line, "%s%sturn %d energy %d speed %d hp %d/%d level %d resting %d\n",
+  std::snprintf(line, sizeof line,
+                "%s%sturn %d energy %d speed %d hp %d/%d level %d resting %d exp %d max_exp %d\n",
                 title.c_str(), title.empty() ? "" : ": ", static_cast<int>(game_turn), player->energy,
-                player->speed, player->hp, player->max_hp, player->level_number, player->resting);
+                player->speed, player->hp, player->max_hp, player->level_number, player->resting,
+                static_cast<int>(player->exp), static_cast<int>(player->max_exp));
   return line;
 }
 
@@ -425,6 +458,79 @@ bool install_map(const directive &d) {
   return false;
 }
 
+// --- Monsters, objects and counts ----------------------------------------------------------
+
+// place-monster RACE DY DX [asleep]: a monster made by the game's creation routine.
+void place_monster_directive(const directive &d) {
+  std::istringstream words(d.argument);
+  std::string race_text, dy_text, dx_text, sleep_text, extra;
+  words >> race_text >> dy_text >> dx_text >> sleep_text >> extra;
+  int race = 0, dy = 0, dx = 0;
+  if (!parse_number(race_text, &race) || !parse_number(dy_text, &dy) || !parse_number(dx_text, &dx) ||
+      !(sleep_text.empty() || sleep_text == "asleep") || !extra.empty()) {
+    fail(d, "bad place-monster \"" + d.argument + "\"");
+    return;
+  }
+  if (!game_limits || race <= 0 || race >= game_limits->monster_race_count) {
+    fail(d, "no race " + race_text);
+    return;
+  }
+  const int y = player->row + dy, x = player->col + dx;
+  if (!level_ready || y < 0 || x < 0 || y >= player->level_height || x >= player->level_width ||
+      !create_monster_on_grid(y, x, race, sleep_text == "asleep")) {
+    fail(d, "the grid " + dy_text + " " + dx_text + " from the player cannot hold race " + race_text);
+  }
+}
+
+// give-object KIND [QUANTITY]: an object made for the current level, carried into the pack.
+void give_object_directive(const directive &d) {
+  std::istringstream words(d.argument);
+  std::string kind_text, quantity_text, extra;
+  words >> kind_text >> quantity_text >> extra;
+  int kind = 0, quantity = 1;
+  if (!parse_number(kind_text, &kind) || (!quantity_text.empty() && !parse_number(quantity_text, &quantity)) ||
+      quantity < 1 || quantity > 99 || !extra.empty()) {
+    fail(d, "bad give-object \"" + d.argument + "\"");
+    return;
+  }
+  if (!game_limits || kind <= 0 || kind >= game_limits->object_kind_count || !object_kind_array[kind].tval) {
+    fail(d, "no object kind " + kind_text);
+    return;
+  }
+  object_record object{};
+  init_object_from_kind(&object, kind);
+  give_object_magic(&object, object_generation_level, true, false, false);
+  object.number = static_cast<uint8_t>(quantity);
+  if (!pack_has_room_for(&object) || carry_into_pack(&object) < 0) {
+    fail(d, "the pack has no room for kind " + kind_text);
+    return;
+  }
+  process_pending_updates();
+}
+
+// count terrain CODE, count race RACE, count kind KIND: how many the current level holds.
+void count_directive(const directive &d) {
+  std::istringstream words(d.argument);
+  std::string what, number_text, extra;
+  words >> what >> number_text >> extra;
+  int number = 0;
+  if (!parse_number(number_text, &number) || !extra.empty() ||
+      (what != "terrain" && what != "race" && what != "kind")) {
+    fail(d, "bad count \"" + d.argument + "\"");
+    return;
+  }
+  int count = 0;
+  if (what == "terrain") {
+    for (int y = 0; y < player->level_height; y++)
+      for (int x = 0; x < player->level_width; x++) count += grid_terrain[y][x] == number;
+  } else if (what == "race") {
+    for (int m = 1; m < monster_list_high_water; m++) count += monster_list[m].race == number;
+  } else {
+    for (int i = 1; i < object_list_high_water; i++) count += object_list[i].kind == number;
+  }
+  current_run->result.output += "count " + what + " " + number_text + ": " + std::to_string(count) + "\n";
+}
+
 // Runs one directive of play; true when it typed keys (the game then goes on).
 bool run_play_directive(const directive &d) {
   headless_run &run = *current_run;
@@ -480,6 +586,12 @@ bool run_play_directive(const directive &d) {
     run.map_rows.push_back(d.argument);
   } else if (d.word == "map-install") {
     return install_map(d);
+  } else if (d.word == "place-monster") {
+    place_monster_directive(d);
+  } else if (d.word == "give-object") {
+    give_object_directive(d);
+  } else if (d.word == "count") {
+    count_directive(d);
   } else if (d.word == "expect-row") {
     size_t blank = d.argument.find(' ');
     int row = -1;

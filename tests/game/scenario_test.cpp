@@ -10,6 +10,7 @@
 #include "game/game_links.h"
 #include "monsters/monster.h"
 #include "game/game_state.h"
+#include "objects/object.h"
 #include "headless_game.h"
 #include "player/player.h"
 #include "player/race_class.h"
@@ -141,6 +142,37 @@ TEST(headless_driver, SameSeedSameGame) {
   headless_result second = run_headless_script(script);
   EXPECT_FALSE(first.output.empty());
   EXPECT_EQ(first.output, second.output);
+}
+
+// Monsters made on chosen grids, an object carried into the pack, experience set through the
+// level check, and the level's counts.
+TEST(headless_driver, PlacesMonstersGivesObjectsSetsExperienceAndCounts) {
+  bool dagger_carried = false;
+  headless_result result = run_headless_script(
+      "seed 1\ncharacter 0 0\noption auto_more on\n"
+      "map #####\nmap #@..#\nmap #####\nmap-install\n"
+      "place-monster 1 0 1\n"         // line 8: beside the player
+      "place-monster 1 0 1\n"         // line 9: the grid is taken
+      "place-monster 1 -1 0 asleep\n" // line 10: a wall
+      "place-monster 1 0 2 dozing\n"  // line 11: a bad word
+      "count race 1\ncount terrain 1\ncount terrain 56\ncount kind 1\n"
+      "give-object 1 3\nmark carried\n"
+      "give-object 0\n"               // line 18: no such kind
+      "set exp 90\nexpect max_exp 90\nstate\n",
+      [&](const std::string &) {
+        for (const object_record &object : inventory_slots)
+          if (object.kind == 1 && object.number == 3) dagger_carried = true;
+      });
+  ASSERT_EQ(result.failures.size(), 4u) << result.output;
+  EXPECT_EQ(result.failures[0].rfind("line 9: ", 0), 0u) << result.failures[0];
+  EXPECT_EQ(result.failures[1].rfind("line 10: ", 0), 0u) << result.failures[1];
+  EXPECT_EQ(result.failures[2], "line 11: bad place-monster \"1 0 2 dozing\"");
+  EXPECT_EQ(result.failures[3], "line 18: no object kind 0");
+  EXPECT_NE(result.output.find("count race 1: 1\ncount terrain 1: 3\ncount terrain 56: 12\ncount kind 1: 0\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(dagger_carried);
+  EXPECT_NE(result.output.find(" exp 90 max_exp 90\n"), std::string::npos) << result.output;
 }
 
 }  // namespace
