@@ -3,6 +3,7 @@
 
 #include "commands/command_links.h"
 #include "commands/directions.h"
+#include "commands/melee.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
@@ -36,7 +37,7 @@ void move_player_one_step(int direction, bool jump) {
   if (!grid_in_bounds(y, x)) return;
 
   if (grid_monster[y][x] > 0) {
-    if (command_links.attack_monster_at) command_links.attack_monster_at(y, x);
+    attack_monster_in_melee(y, x);
     return;
   }
 

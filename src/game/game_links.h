@@ -38,8 +38,6 @@ struct game_links_record {
   void (*close_game)();
 
   // --- Monsters -----------------------------------------------------------------------------
-  // Every monster with at least the threshold of energy takes its turn.
-  void (*run_monster_turns)(int energy_threshold);
   bool (*race_lore)(int race, race_lore_digest *out);
 
   // --- Objects ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "commands/message_commands.h"
 #include "interface/prompts.h"
 #include "monsters/monster.h"
+#include "monsters/monster_turn.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -108,10 +109,6 @@ bool finish_phase() {
   }
   if (is_option_on(OPT_FRESH_AFTER)) refresh_term();
   return !player->leaving;
-}
-
-void run_monster_turns(int energy_threshold) {
-  if (game_links.run_monster_turns) game_links.run_monster_turns(energy_threshold);
 }
 
 // Every monster gains the energy of its speed, from the highest slot down.

@@ -93,6 +93,18 @@ void build_monster_name(char *buffer, std::size_t size, int m, int mode) {
   if (!grid_on_map_panel(monster->row, monster->col)) append_formatted(buffer, size, &offset, " (画面外)");
 }
 
+void build_monster_killer_name(char *buffer, std::size_t size, int m) {
+  if (size == 0) return;
+  buffer[0] = '\0';
+  const monster_record *monster = live_monster(m);
+  if (!monster) return;
+  if (monster_race_array[monster->race].flags[1] & RF2_PLAYER_GHOST) {
+    format_bounded(buffer, size, "%s『%s』", race_name_text(monster->race), ghost_name);
+  } else {
+    format_bounded(buffer, size, "%s", race_name_text(monster->race));
+  }
+}
+
 // --- The visible-monster list -----------------------------------------------------------------
 
 void show_visible_monster_list() {

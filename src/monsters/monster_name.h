@@ -19,6 +19,9 @@ constexpr int MONSTER_NAME_REFLEXIVE = MONSTER_NAME_OBJECTIVE | MONSTER_NAME_POS
 
 // The name of monster m in a mode, at most size - 1 bytes.
 void build_monster_name(char *buffer, std::size_t size, int m, int mode);
+// The monster as the cause of a death: its race's name (a ghost with its own name), as if
+// seen, wherever it stands.
+void build_monster_killer_name(char *buffer, std::size_t size, int m);
 // A race's name in the language english_monster chooses.
 void copy_race_name(char *buffer, std::size_t size, int race);
 // The name itself (not a copy): English with english_monster, else Japanese.

@@ -2,6 +2,8 @@
 // learns of the player's defences.
 #include "data/flag_names.h"
 #include "data/monster_race.h"
+#include "dungeon/grid.h"
+#include "dungeon/map_display.h"
 #include "interface/prompts.h"
 #include "monsters/monster.h"
 #include "monsters/place_monster.h"
@@ -246,4 +248,16 @@ void monster_learn_player_resistance(int m, int defence_kind) {
       break;
     default: break;
   }
+}
+
+// --- Mimics -------------------------------------------------------------------------------
+
+void reveal_mimic(int y, int x, bool announce) {
+  if (!grid_in_bounds(y, x)) return;
+  monster_record *monster = live_monster(grid_monster[y][x]);
+  if (!monster) return;
+  monster->mimic_kind = 0;
+  monster->state &= ~MONSTER_STATE_MIMIC_REVEALED;
+  if (announce) print_message("ミミックだ！");
+  redraw_grid(y, x);
 }

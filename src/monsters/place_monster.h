@@ -93,5 +93,7 @@ void set_monster_slow_turns(int m, int turns, bool notify);
 void set_monster_fear_turns(int m, int turns, bool run_far);
 // The message of how a monster takes a wound of damage points (hp already lowered).
 void report_monster_pain(int m, int damage);
+// The monster on the grid stops mimicking an object ("ミミックだ！" when announced).
+void reveal_mimic(int y, int x, bool announce);
 // What a monster learns of the player's defence against a kind of attack.
 void monster_learn_player_resistance(int m, int defence_kind);

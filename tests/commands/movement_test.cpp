@@ -27,7 +27,6 @@ protected:
   }
 };
 
-int attacks;
 int alters;
 int last_alter_direction;
 
@@ -76,13 +75,12 @@ TEST_F(movement_test, a_step_moves_the_player_and_the_grid_marks) {
   EXPECT_TRUE(player->pending_update_flags & update_panel);
 }
 
-TEST_F(movement_test, a_monster_in_the_way_is_attacked) {
-  attacks = 0;
-  command_links.attack_monster_at = [](int, int) { attacks++; };
+TEST_F(movement_test, a_monster_in_the_way_stops_the_step) {
+  // The blows themselves are the melee tests'; here the step turns into an attack.
   add_monster(2, 5, false);  // even one the player does not see
   move_player_one_step(6, false);
-  EXPECT_EQ(attacks, 1);
   EXPECT_EQ(player->col, 4);
+  EXPECT_EQ(grid_monster[2][4], -1);
 }
 
 TEST_F(movement_test, easy_alter_opens_doors_and_disarms_traps_but_not_when_jumping) {

@@ -43,19 +43,6 @@
 inline std::vector<std::string> game_calls;
 inline void note_call(const std::string &call) { game_calls.push_back(call); }
 
-// The monsters' turns while the monster code has none: every monster with the energy takes
-// one turn for 100 energy, from the top slot down, and the turns are counted by slot.
-inline int monster_turns_taken[16];
-inline void run_fake_monster_turns(int threshold) {
-  for (int index = monster_list_high_water - 1; index >= 1; index--) {
-    monster_record &m = monster_list[index];
-    if (!m.race || m.energy < threshold) continue;
-    m.energy = static_cast<uint8_t>(m.energy - 100);
-    monster_turns_taken[index]++;
-    note_call("monster " + std::to_string(index));
-  }
-}
-
 // Races of the fixture: 1 a plain race, 2 a race with 250 mana that regenerates.
 inline monster_race fixture_races[3];
 
@@ -103,7 +90,6 @@ class GameTest : public ::testing::Test {
 
     command_handlers = command_handler_table{};
     game_calls.clear();
-    for (int &turns : monster_turns_taken) turns = 0;
     for (monster_race &race : fixture_races) race = monster_race{};
     fixture_races[2].max_mana = 250;
     fixture_races[2].flags[1] = RF2_REGENERATE;
@@ -182,17 +168,22 @@ class GameTest : public ::testing::Test {
     player->pending_update_flags = 0;
   }
 
-  // A monster list with monsters of race 1 in slots 1..count (at 0 energy), and the
-  // fixture's monster turns.
+  // A monster list with monsters of race 1 in slots 1..count (at 0 energy), deep asleep
+  // far from the player, so that their turns only cost energy.
   void make_monsters(int count) {
     allocate_monster_list(128);
     for (int m = 1; m <= count; m++) {
       monster_list[m].race = 1;
       monster_list[m].speed = 110;
+      monster_list[m].sleep = 30000;
+      monster_list[m].distance = 255;
     }
     monster_list_high_water = static_cast<int16_t>(count + 1);
     live_monster_count = static_cast<int16_t>(count);
-    game_links.run_monster_turns = run_fake_monster_turns;
+  }
+  // The turns a monster has taken since it had 0 energy at the first game turn.
+  static int turns_taken(int m, int game_turns) {
+    return (game_turns * energy_for_speed(monster_list[m].speed) - monster_list[m].energy) / 100;
   }
 
   // The name of an object as messages show it.

@@ -28,8 +28,8 @@ TEST_F(GameTurnTest, FastPlayerActsThreeTimesPerTurnOfANormalMonster) {
   // From 0 energy: the k-th turn at 130 falls on game turn 1 + ceil(10k / 3), at 110 on
   // 1 + 10k; so 299 and 99 turns in turns 1..1000.
   EXPECT_EQ(rests_left - player->resting, 299);
-  EXPECT_EQ(monster_turns_taken[2], 299);
-  EXPECT_EQ(monster_turns_taken[1], 99);
+  EXPECT_EQ(turns_taken(2, 1000), 299);
+  EXPECT_EQ(turns_taken(1, 1000), 99);
   EXPECT_EQ(game_turn, 1001);
   EXPECT_EQ(player->energy, 100);
 }
@@ -40,12 +40,15 @@ TEST_F(GameTurnTest, MonstersWithMoreEnergyThanThePlayerActFirst) {
   monster_list[2].energy = 100;  // a full turn, but less: after the player
   player->energy = 120;
   command_handlers.search = [] {
-    note_call("player");
+    note_call("player: " + std::to_string(monster_list[1].energy) + " " + std::to_string(monster_list[2].energy));
     player->energy_used = 100;
   };
   memory_term_type(&screen, "s");
   ASSERT_TRUE(run_game_turn());
-  EXPECT_EQ(game_calls, (std::vector<std::string>{"monster 1", "player", "monster 2"}));
+  // When the player acted, monster 1 had paid for its turn and monster 2 not yet; then it did.
+  EXPECT_EQ(game_calls, (std::vector<std::string>{"player: 50 100"}));
+  EXPECT_EQ(monster_list[1].energy, 50 + 10);
+  EXPECT_EQ(monster_list[2].energy, 0 + 10);
 }
 
 TEST_F(GameTurnTest, ParalysisAndKnockOutLoseThePass) {
