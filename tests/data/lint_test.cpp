@@ -156,6 +156,9 @@ const broken_case broken_cases[] = {
          return 0;
      },
      "vault", "no lesser vault"},
+    {"vault_door_into_a_wall", "edit/jp/vault.txt",
+     [](text_lines &t) { return t.replace("D:%%%%%%%%%%%%+", "D:+%%%%%%%%%%%+%%%%%%%%%%%%"); }, "vault-door",
+     "vault 1 (Cloister of Bells) has a door at column 1 "},
     {"history_chart_without_end", "edit/jp/p_hist.txt",
      [](text_lines &t) {
          // The first chart's last row: roll 100 becomes 99.

@@ -31,6 +31,42 @@ std::map<char, limit_value> read_limit_lines(const lint_context &ctx) {
     return found;
 }
 
+// Whether a vault grid character is one a player can stand on once inside: anything but the
+// walls (a door counts: it opens onto the next grid).
+bool vault_grid_standable(char c) { return c != '#' && c != '%' && c != 'X' && c != ' '; }
+
+// Every door of a vault must lead somewhere: on one of its two axes the grids on both sides
+// are floor (or lie outside the vault, where the level's corridors run), and at least one of
+// them is floor of the vault. A door set against a wall or a pillar opens onto nothing.
+void check_vault_doors(lint_context &ctx, int v, const vault_record &vault) {
+    const char *grid = ctx.text_at(DATA_FILE_VAULT, vault.grid_text);
+    int height = vault.height, width = vault.width;
+    if (static_cast<int>(std::strlen(grid)) != height * width) return;  // the parser reports it
+    std::vector<int> row_lines;
+    for (const lint_line *l : ctx.record_lines(DATA_FILE_VAULT, v))
+        if (l->text.compare(0, 2, "D:") == 0) row_lines.push_back(l->number);
+    // 1 standable, 0 outside the vault, -1 wall.
+    auto side = [&](int y, int x) {
+        if (y < 0 || y >= height || x < 0 || x >= width || grid[y * width + x] == ' ') return 0;
+        return vault_grid_standable(grid[y * width + x]) ? 1 : -1;
+    };
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            if (grid[y * width + x] != '+') continue;
+            bool opens = false;
+            for (int axis = 0; axis < 2 && !opens; axis++) {
+                int a = axis ? side(y, x - 1) : side(y - 1, x);
+                int b = axis ? side(y, x + 1) : side(y + 1, x);
+                opens = a >= 0 && b >= 0 && (a > 0 || b > 0);
+            }
+            if (!opens)
+                ctx.fail(DATA_FILE_VAULT, y < static_cast<int>(row_lines.size()) ? row_lines[y] : 0, "vault-door",
+                         describe_record(ctx, DATA_FILE_VAULT, v) +
+                             strf(" has a door at column %d that opens onto no grid a player can stand on", x + 1));
+        }
+    }
+}
+
 } // namespace
 
 void check_limits(lint_context &ctx) {
@@ -130,6 +166,7 @@ void check_vaults(lint_context &ctx) {
         }
         if (vault.type == VAULT_QUEST && !has_quest_mark)
             ctx.fail(DATA_FILE_VAULT, line, "vault", who + " is a quest vault without a 'Q' grid for the quest artifact");
+        check_vault_doors(ctx, v, vault);
     }
     if (!by_type[VAULT_LESSER])
         ctx.fail(DATA_FILE_VAULT, 0, "vault", "no lesser vault (type 7): level building would search for ever");
