@@ -159,6 +159,75 @@ const broken_case broken_cases[] = {
     {"vault_door_into_a_wall", "edit/jp/vault.txt",
      [](text_lines &t) { return t.replace("D:%%%%%%%%%%%%+", "D:+%%%%%%%%%%%+%%%%%%%%%%%%"); }, "vault-door",
      "vault 1 (Cloister of Bells) has a door at column 1 "},
+    {"weapon_beaten_by_a_shallower_one", "edit/jp/object.txt",
+     [](text_lines &t) {
+         // A lance no harder-hitting than the lighter axes found above it.
+         std::size_t lance = t.find("N:47:");
+         t.lines[t.find("P:", lance)] = "P:0:2d8:0:0:0";
+         return static_cast<int>(t.find("W:", lance)) + 1;
+     },
+     "progression", "kind 47 (& Lance~) (level 13, cost 230) is no better than kind "},
+    {"description_too_short", "edit/jp/object.txt",
+     [](text_lines &t) {
+         std::size_t line = t.find("J:D:", t.find("N:1:"));
+         t.lines[line] = "J:D:\xE7\x9F\xAD\xE5\x89\xA3\xE3\x80\x82";  // "短剣。" in UTF-8, like the source
+         return static_cast<int>(line) + 1;
+     },
+     "kind-description", "kind 1 (& Dagger~) has a description of 3 characters"},
+    {"description_shared", "edit/jp/object.txt",
+     [](text_lines &t) {
+         std::string dagger = t.lines[t.find("J:D:", t.find("N:1:"))];
+         std::size_t line = t.find("J:D:", t.find("N:2:"));
+         t.lines[line] = dagger;
+         return static_cast<int>(line) + 1;
+     },
+     "kind-description", "kind 2 (& Broken Dagger~) has the description of kind 1 "},
+    {"potion_effect_without_a_kind", "edit/jp/object.txt",
+     [](text_lines &t) {
+         t.replace("I:75:26:", "I:75:99:0");
+         return 0;
+     },
+     "unused-effect", "no potion kind (tval 75) has the svals 26:"},
+    {"activation_without_an_artifact", "edit/jp/artifact.txt",
+     [](text_lines &t) {
+         t.replace("A:HEAL2:", "A:HEAL1:400:0");
+         return 0;
+     },
+     "unused-effect", "no artifact activates for HEAL2"},
+    {"theme_without_races", "edit/jp/monster.txt",
+     [](text_lines &t) {
+         // Every ogre drawn as an orc: an ogre nest has nothing to draw from.
+         for (std::string &line : t.lines)
+             if (line.compare(0, 4, "G:O:") == 0) line[2] = 'o';
+         return 0;
+     },
+     "theme-variety", "a nest of theme 3 (ogre) has fewer than 6 races to draw from at depths 17 (0)"},
+    {"unique_far_above_its_peers", "edit/jp/monster.txt",
+     [](text_lines &t) {
+         std::size_t line = t.find("I:", t.find("N:118:"));
+         t.lines[line] = "I:110:90d10:20:34:20";
+         return static_cast<int>(line) + 1;
+     },
+     "unique-strength", "monster 118 (Skarrag the Gutter-King) has "},
+    {"races_differing_only_in_element", "edit/jp/monster.txt",
+     [](text_lines &t) {
+         std::size_t ashen = t.find("N:162:"), frost = t.find("N:163:");
+         std::size_t info = t.find("I:", frost);
+         t.lines[info] = t.lines[t.find("I:", ashen)];
+         t.lines[t.find("B:BITE:", frost)] = "B:BITE:COLD:1d12";
+         return static_cast<int>(info) + 1;
+     },
+     "race-clone", "monster 163 (Frost wyrmling) has the level, speed, hit dice, armour and blows of monster 162 "},
+    {"first_spell_after_the_mana", "edit/jp/p_class.txt",
+     [](text_lines &t) {
+         std::size_t paladin = t.find("N:5:");
+         t.lines[t.find("B:0:", paladin)] = "B:0:2:1:27:2";
+         return static_cast<int>(t.find("M:", paladin)) + 1;
+     },
+     "first-spell", "class 5 (Paladin) gains mana from level 1 but learns its first spell at level 2"},
+    {"owner_named_like_a_unique", "edit/jp/shop_own.txt",
+     [](text_lines &t) { return t.replace("N:2:2:", "N:2:2:Sable Harrowgate"); }, "name-clash",
+     "owner 10 (Sable Harrowgate) shares the name \"Sable\" with monster 400 "},
     {"history_chart_without_end", "edit/jp/p_hist.txt",
      [](text_lines &t) {
          // The first chart's last row: roll 100 becomes 99.

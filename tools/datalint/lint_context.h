@@ -101,6 +101,10 @@ int find_kind(const lint_context &ctx, int tval, int sval);
 // makes objects that differ from one another (random bonuses).
 int store_kind_count(const lint_context &ctx, int store, bool *varies);
 
+// A unique race's mean hit points against the mean of the ordinary dungeon races within two
+// levels of it, in tenths; false for a player ghost or a level with too few such races.
+bool unique_peer_ratio(const lint_context &ctx, int unique_race, long *tenths, int *peers);
+
 // Loading and unloading the data files; the loader also reports parse errors.
 void load_data_files(lint_context &ctx);
 void unload_data_files(lint_context &ctx);
@@ -115,7 +119,9 @@ void check_object_kinds(lint_context &ctx);
 void check_artifacts(lint_context &ctx);
 void check_ego_items(lint_context &ctx);
 void check_allocation_coverage(lint_context &ctx);
+void check_object_content(lint_context &ctx);
 void check_monster_races(lint_context &ctx);
+void check_monster_variety(lint_context &ctx);
 void check_vaults(lint_context &ctx);
 void check_player_files(lint_context &ctx);
 void check_town_files(lint_context &ctx);

@@ -1,11 +1,32 @@
 // The content figures of a tree for the issue notes: counts of the records, the vaults by
-// type, the kinds each store can stock, and the monster races by native depth.
+// type, the kinds each store can stock, the monster races by native depth and the uniques
+// against the ordinary races of their depth.
 #include "data/flag_names.h"
 #include "data/monster_race.h"
 #include "data/world_records.h"
 #include "lint_context.h"
 
+namespace {
 
+// Each unique: its level, its mean hit points against its peers' and the number of peers.
+std::string unique_table(const lint_context &ctx) {
+    const monster_race *races = ctx.records<monster_race>(DATA_FILE_MONSTER);
+    std::string out = "uniques against the ordinary races within two levels (mean hit points):\n"
+                      "  level  times  peers  race\n";
+    for (int level = 0; level < 128; level++) {
+        for (int r : ctx.defined_records(DATA_FILE_MONSTER)) {
+            long tenths = 0;
+            int peers = 0;
+            if (r == 0 || races[r].level != level || !(races[r].flags[0] & RF1_UNIQUE)) continue;
+            if (!unique_peer_ratio(ctx, r, &tenths, &peers)) continue;
+            out += strf("  %5d  %2ld.%ld  %5d  ", level, tenths / 10, tenths % 10, peers) +
+                   describe_record(ctx, DATA_FILE_MONSTER, r) + "\n";
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 std::string lint_counts_of(lint_context &ctx) {
     std::string out;
@@ -34,6 +55,7 @@ std::string lint_counts_of(lint_context &ctx) {
             std::string label = b < 8 ? strf("%d-%d", b * 5, b * 5 + 4) : b == 8 ? "40-41" : "42+";
             out += strf("  %-7s %5d  %7d\n", label.c_str(), bands[b][0], bands[b][1]);
         }
+        out += unique_table(ctx);
     }
     if (ctx.ready(DATA_FILE_OBJECT)) out += strf("object kinds: %d\n", records(DATA_FILE_OBJECT) - (ctx.defined(DATA_FILE_OBJECT, 0) ? 1 : 0));
     if (ctx.ready(DATA_FILE_ARTIFACT) && ctx.ready(DATA_FILE_LIMITS)) {

@@ -62,9 +62,9 @@ typedef void (*rule_function)(lint_context &ctx);
 const rule_function rule_functions[] = {
     check_tree,         check_text_lines,     check_data_common,     check_limits,
     check_terrain,      check_object_kinds,   check_artifacts,       check_ego_items,
-    check_allocation_coverage, check_monster_races, check_vaults,    check_player_files,
-    check_town_files,   check_flavors_and_names, check_bones,        check_pref_files,
-    check_help_files,   check_tiles,
+    check_allocation_coverage, check_object_content, check_monster_races, check_monster_variety,
+    check_vaults,       check_player_files,   check_town_files,      check_flavors_and_names,
+    check_bones,        check_pref_files,     check_help_files,      check_tiles,
 };
 
 } // namespace

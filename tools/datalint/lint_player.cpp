@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "data/flag_names.h"
+#include "data/monster_race.h"
 #include "data/object_records.h"
 #include "data/player_records.h"
 #include "data/world_records.h"
@@ -133,6 +135,14 @@ void check_classes(lint_context &ctx) {
             if (!missing.empty())
                 ctx.fail(PC, magic, "class-spells",
                          who + " has no B: row for spells " + missing + " (an omitted spell is free at level 1)");
+            // Mana comes at the first spell level: the first spell should come with it.
+            int first = 99;
+            for (const class_spell &spell : pclass.spells)
+                if (spell.level < first) first = spell.level;
+            if (first < 99 && first != pclass.first_spell_level)
+                ctx.fail(PC, magic, "first-spell",
+                         who + strf(" gains mana from level %d but learns its first spell at level %d",
+                                    pclass.first_spell_level, first));
         }
         int titles = 0;
         for (const lint_line *l : ctx.record_lines(PC, c))
@@ -167,7 +177,58 @@ void check_player_files(lint_context &ctx) {
     if (ctx.ready(DATA_FILE_P_CLASS)) check_classes(ctx);
 }
 
+namespace {
+
+// Words that stand before a name as a title rather than a name of its own.
+const char *const title_words[] = {"Brother", "Sister", "Mother", "Father", "Canon", "Madam", "Magister",
+                                   "Guildmaster", "Quartermaster", "Overseer", "Scribe", "Lady", "Lord",
+                                   "Master", "Your"};
+
+// The capitalised words of an English name (split at everything that is not a letter).
+std::vector<std::string> capitalised_words(const char *name) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char *p = name;; p++) {
+        if ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) {
+            word += *p;
+            continue;
+        }
+        if (word.size() >= 3 && word[0] >= 'A' && word[0] <= 'Z') words.push_back(word);
+        word.clear();
+        if (!*p) break;
+    }
+    return words;
+}
+
+// A shop owner's own names: the capitalised words before " the " (the rest is an epithet),
+// without titles. A unique monster that carries one of them reads as the same person.
+void check_owner_names(lint_context &ctx) {
+    const shop_own_record *owners = ctx.records<shop_own_record>(DATA_FILE_SHOP_OWN);
+    const monster_race *races = ctx.records<monster_race>(DATA_FILE_MONSTER);
+    std::map<std::string, int> unique_with;
+    for (int r : ctx.defined_records(DATA_FILE_MONSTER))
+        if (r > 0 && (races[r].flags[0] & RF1_UNIQUE))
+            for (const std::string &word : capitalised_words(ctx.name_at(DATA_FILE_MONSTER, races[r].name_en)))
+                unique_with.emplace(word, r);
+    for (int o : ctx.defined_records(DATA_FILE_SHOP_OWN)) {
+        std::string name = ctx.name_at(DATA_FILE_SHOP_OWN, owners[o].name_en);
+        std::size_t epithet = name.find(" the ");
+        for (const std::string &word : capitalised_words(name.substr(0, epithet).c_str())) {
+            bool title = false;
+            for (const char *t : title_words) title = title || word == t;
+            auto found = unique_with.find(word);
+            if (title || found == unique_with.end()) continue;
+            ctx.fail(DATA_FILE_SHOP_OWN, ctx.header_line(DATA_FILE_SHOP_OWN, o), "name-clash",
+                     describe_record(ctx, DATA_FILE_SHOP_OWN, o) + " shares the name \"" + word + "\" with " +
+                         describe_record(ctx, DATA_FILE_MONSTER, found->second));
+        }
+    }
+}
+
+} // namespace
+
 void check_town_files(lint_context &ctx) {
+    if (ctx.ready(DATA_FILE_SHOP_OWN) && ctx.ready(DATA_FILE_MONSTER)) check_owner_names(ctx);
     if (ctx.ready(DATA_FILE_SHOP_OWN) && ctx.ready(DATA_FILE_LIMITS)) {
         int owners = ctx.records<limits_record>(DATA_FILE_LIMITS)->owners_per_store;
         for (int store = 0; store < STORE_COUNT; store++)
