@@ -4,6 +4,7 @@
 
 #include "dungeon/grid.h"
 #include "player/options.h"
+#include "town/store.h"
 
 // The dungeon area: level grid arrays, scent, flow and view tables. The arrays are fixed
 // in size, so there is nothing to free.
@@ -15,8 +16,8 @@ void free_level_arrays() {}
 // The monster area: the monster list and the monster lore (src/monsters).
 
 // The town area: stores and their stock; squelch and auto-inscription.
-void init_store_arrays() {}
-void free_store_arrays() {}
+void init_store_arrays() { allocate_store_array(); }
+void free_store_arrays() { release_store_array(); }
 void init_autoinscriptions() {}
 void free_autoinscriptions() {}
 

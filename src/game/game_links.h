@@ -41,8 +41,6 @@ struct game_links_record {
   bool (*race_lore)(int race, race_lore_digest *out);
 
   // --- Objects ------------------------------------------------------------------------------
-  // An entry of the home's stock (0..239); null when there is none.
-  object_record *(*home_stock_entry)(int entry);
   // Drops (a copy of) an object near a grid: the pack's overflow item.
   void (*drop_object_nearby)(object_record *object, int break_chance, int row, int col);
   // Squelch: the verdict on an object sensed with a mark, its label, and the destruction it
@@ -51,10 +49,8 @@ struct game_links_record {
   const char *(*squelch_verdict_label)(int verdict);
   bool (*destroy_squelched_item)(int verdict, int item, object_record *object);
 
-  // --- Quests and stores --------------------------------------------------------------------
+  // --- Quests --------------------------------------------------------------------
   void (*fail_active_quest)();
-  void (*turn_over_store_stock)(int store);
-  void (*replace_store_owner)(int store);
 
   // --- Spells -------------------------------------------------------------------------------
   // The spell number in a slot (0..8) of a book of the player's realm; -1 for none.

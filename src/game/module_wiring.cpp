@@ -32,6 +32,7 @@
 #include "objects/place_links.h"
 #include "player/birth.h"
 #include "player/player_links.h"
+#include "town/store_visit.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void fill_command_handlers() {
   h.go_down_stairs = cmd_go_down_stairs;
   h.run = cmd_run;
   h.pickup = cmd_pickup;
+  h.enter_store = visit_store;
   // Looking.
   h.look = cmd_look;
   h.target = cmd_target;

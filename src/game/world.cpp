@@ -27,6 +27,8 @@
 #include "player/player_links.h"
 #include "player/player_tables.h"
 #include "support/random.h"
+#include "town/store.h"
+#include "town/store_trade.h"
 
 namespace {
 
@@ -39,8 +41,6 @@ constexpr int MONSTER_REGENERATION_PERIOD = 100;
 constexpr int THEFT_ALERT_PERIOD = 5000;
 constexpr int LEVEL_FEELING_PERIOD = 20;
 
-constexpr int STORE_HOME = 7;
-constexpr int STORE_GUILD = 8;
 constexpr int STORE_LAST_WITH_STOCK_TURNOVER = 6;
 constexpr int STORE_TOTAL = 9;
 constexpr int HOME_ENTRIES_RECHARGED = 24;
@@ -104,7 +104,7 @@ void run_town_and_store_clocks() {
   int store = (game_turn % 10000) / 1000;
   if (store <= STORE_LAST_WITH_STOCK_TURNOVER) {
     if (cheat) print_message("店を更新しています...");
-    if (game_links.turn_over_store_stock) game_links.turn_over_store_stock(store);
+    turn_over_store_stock(store);
   }
   if (random_below(25) == 0) {
     if (cheat) print_message("店主をシャッフルしています...");
@@ -115,7 +115,7 @@ void run_town_and_store_clocks() {
       chosen = random_below(STORE_TOTAL);
     }
     if (chosen == STORE_HOME || chosen == STORE_GUILD) chosen = 0;
-    if (game_links.replace_store_owner) game_links.replace_store_owner(chosen);
+    replace_store_owner(chosen);
   }
   if (cheat) print_message("終了。");
 }
@@ -282,10 +282,10 @@ void recharge_pack_rods() {
 
 // The first entries of the home recharge silently.
 void recharge_home() {
-  if (!game_links.home_stock_entry) return;
+  if (!store_array) return;
   for (int entry = 0; entry < HOME_ENTRIES_RECHARGED; entry++) {
-    object_record *object = game_links.home_stock_entry(entry);
-    if (!object || !object->kind || !object->timeout) continue;
+    object_record *object = &store_array[STORE_HOME].stock[entry];
+    if (!object->kind || !object->timeout) continue;
     if (object->tval == TVAL_ROD) {
       recharge_rod_stack(object);
     } else if (object->artifact && object->timeout > 0) {

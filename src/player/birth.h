@@ -44,9 +44,6 @@ struct birth_links_record {
   void (*build_object_name)(char *buffer, std::size_t size, const object_record *object, int mode);
   char (*inventory_index_to_letter)(int slot);
   int (*carry_into_pack)(const object_record *object);
-  // Every store gets a new owner and is reset; the shops and the black market turn their
-  // stock over ten times.
-  void (*set_up_stores)();
 };
 
 extern birth_links_record birth_links;

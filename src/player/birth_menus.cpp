@@ -28,6 +28,7 @@
 #include "support/memory.h"
 #include "support/random.h"
 #include "terminal/term.h"
+#include "town/store_trade.h"
 
 namespace {
 enum : uint8_t {
@@ -156,8 +157,7 @@ void write_notes_header(std::FILE *notes) {
 }  // namespace
 
 birth_links_record birth_links = {&own_ghost_bones_number, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr};
+                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 // Help from the birth screens: a file at an anchor, or the help menu.
@@ -203,7 +203,7 @@ void start_new_character() {
   log_separator_messages();
   give_starting_equipment();
   give_starting_food_and_torches();
-  if (birth_links.set_up_stores) birth_links.set_up_stores();
+  set_up_stores_for_new_character();
 }
 
 void wipe_player_for_new_character() {

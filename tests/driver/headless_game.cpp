@@ -58,7 +58,8 @@
 // The test character: unless the script asks for new-character, make_test_character, a
 // test-only routine, starts the new game as creation does (the wipe) and makes a level 1
 // character of the chosen race and class with fixed stats and nothing but the speed ring, so
-// that a script can look at the game turns without playing through the creation screens.
+// that a script can look at the game turns without playing through the creation screens; the
+// stores are then set up as at the end of creation.
 #include "headless_game.h"
 
 #include <iconv.h>
@@ -101,6 +102,7 @@
 #include "support/random.h"
 #include "terminal/memory_term.h"
 #include "testing/support_hooks.h"
+#include "town/store_trade.h"
 
 namespace fs = std::filesystem;
 
@@ -211,7 +213,7 @@ const field_entry field_table[] = {
     {"sex", [] { return static_cast<int>(player->sex); }, nullptr},
     {"race", [] { return static_cast<int>(player->race); }, nullptr},
     {"class", [] { return static_cast<int>(player->player_class); }, nullptr},
-    {"gold", [] { return static_cast<int>(player->gold); }, nullptr},
+    {"gold", [] { return static_cast<int>(player->gold); }, [](int v) { store(player->gold, v); }},
     {"running", [] { return static_cast<int>(player->running); }, nullptr},
     {"terrain_here", [] { return static_cast<int>(grid_terrain[player->row][player->col]); }, nullptr},
     {"target", [] { return static_cast<int>(player->target_state); }, nullptr},
@@ -669,6 +671,7 @@ void make_test_character() {
     player->equipment_count = 1;
   }
   player->pending_update_flags |= update_bonuses | update_hit_points | update_mana | update_spells;
+  set_up_stores_for_new_character();  // as creation ends
 }
 
 // --- Set-up and teardown ----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "data/player_records.h"
 #include "game_fixture.h"
 #include "player/player_tables.h"
+#include "town/store.h"
 
 namespace {
 
@@ -20,9 +21,13 @@ class WorldTest : public GameTest {
   limits_record *saved_limits = nullptr;
   quest_record quests[2] = {};
   quest_record *saved_quests = nullptr;
+  store_record *saved_stores = nullptr;
 
   void SetUp() override {
     GameTest::SetUp();
+    saved_stores = store_array;
+    store_array = nullptr;
+    allocate_store_array();
     saved_limits = game_limits;
     saved_quests = quest_array;
     limits.quest_count = 2;
@@ -30,6 +35,9 @@ class WorldTest : public GameTest {
     quest_array = quests;
   }
   void TearDown() override {
+    release_store_array();
+    store_array = saved_stores;
+    select_store(0);
     game_limits = saved_limits;
     quest_array = saved_quests;
     GameTest::TearDown();
@@ -41,16 +49,30 @@ class WorldTest : public GameTest {
   }
 };
 
-// Turns at which the hooks below were called, and with which store.
+// Turns at which the stores' stock turned over and their owners changed, with the store; the
+// turns at which the hunt failed.
 std::vector<std::pair<int, int>> turnovers, owner_changes;
 std::vector<int> quest_failures, wanderers;
+
+// Every store carries marks that a turnover (the insults) or a new owner (the insults and the
+// closing turn) clears.
+void mark_stores() {
+  for (int s = 0; s < STORE_COUNT; s++) {
+    store_array[s].insults = 1;
+    store_array[s].closed_until = 1;
+  }
+}
+void note_store_changes() {
+  for (int s = 0; s < STORE_COUNT; s++) {
+    if (store_array[s].closed_until == 0) owner_changes.push_back({game_turn, s});
+    else if (store_array[s].insults == 0) turnovers.push_back({game_turn, s});
+  }
+}
 
 TEST_F(WorldTest, EachClockRunsOnItsOwnTurnsOverAHundredThousandTurns) {
   turnovers.clear();
   owner_changes.clear();
   quest_failures.clear();
-  game_links.turn_over_store_stock = [](int store) { turnovers.push_back({game_turn, store}); };
-  game_links.replace_store_owner = [](int store) { owner_changes.push_back({game_turn, store}); };
   game_links.fail_active_quest = [] { quest_failures.push_back(game_turn); };  // the quest stays
   make_monsters(1);
   monster_record &monster = monster_list[1];
@@ -75,7 +97,9 @@ TEST_F(WorldTest, EachClockRunsOnItsOwnTurnsOverAHundredThousandTurns) {
   for (game_turn = 1; game_turn <= 100000; game_turn++) {
     int blind = player->blind_turns, stock = store_stock_bonus_counter, food = player->food;
     int hp = monster.hp, mana = monster.mana;
+    mark_stores();
     process_world();
+    note_store_changes();
     if (blind != player->blind_turns) blind_turns.insert(game_turn);
     if (stock != store_stock_bonus_counter) stock_turns.insert(game_turn);
     if (food != player->food) food_turns.insert(game_turn);
@@ -99,14 +123,16 @@ TEST_F(WorldTest, EachClockRunsOnItsOwnTurnsOverAHundredThousandTurns) {
   for (int turn : hp_turns) ASSERT_EQ(turn % 100, 0) << turn;
   for (int turn : mana_turns) ASSERT_EQ(turn % 100, 0) << turn;
   // Every thousandth, in the dungeon: stores 0..6 turn over on the tenths 0..6 of each 10,000
-  // turns; an owner may change on any of them, never in the home or the guild.
-  EXPECT_EQ(turnovers.size(), 70u);
+  // turns; an owner may change on any of them, never in the home or the guild. (A turnover of
+  // a store whose owner changed on the same turn counts as the owner change.)
   for (auto [turn, store] : turnovers) {
     ASSERT_EQ(turn % 1000, 0);
     ASSERT_EQ(store, turn % 10000 / 1000);
     ASSERT_LE(store, 6);
   }
   EXPECT_FALSE(owner_changes.empty());
+  EXPECT_GE(turnovers.size() + owner_changes.size(), 70u);
+  EXPECT_GE(turnovers.size(), 60u);
   for (auto [turn, store] : owner_changes) {
     ASSERT_EQ(turn % 1000, 0);
     ASSERT_TRUE(store != 7 && store != 8);

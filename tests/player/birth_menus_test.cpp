@@ -16,6 +16,8 @@
 #include "player/player.h"
 #include "support/random.h"
 #include "testing/random_sequence.h"
+#include "town/store.h"
+#include "data/allocation.h"
 
 namespace {
 
@@ -185,8 +187,14 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
 
 class birth_sequence_test : public birth_test {
 protected:
-  static void SetUpTestSuite() { data = new shipped_data; }
+  static void SetUpTestSuite() {
+    data = new shipped_data;
+    init_allocation_tables();
+    allocate_store_array();
+  }
   static void TearDownTestSuite() {
+    release_store_array();
+    free_allocation_tables();
     delete data;
     data = nullptr;
   }
@@ -195,7 +203,6 @@ protected:
 shipped_data *birth_sequence_test::data;
 
 int sequence_wipes;
-int stores_set_up;
 
 char letter_of(int entry) { return static_cast<char>(entry <= 25 ? 'a' + entry : 'A' + entry - 26); }
 
@@ -205,8 +212,6 @@ TEST_F(birth_sequence_test, every_race_and_class_of_the_data_can_be_made) {
   const int classes = game_limits->player_class_count;
   ASSERT_GE(races, 1);
   ASSERT_GE(classes, 1);
-  birth_links.set_up_stores = [] { stores_set_up++; };
-  stores_set_up = 0;
   for (int r = 0; r < races; r++) {
     for (int c = 0; c < classes; c++) {
       // Sex, race, class by letter (grayed classes too), Enter on the roll screen, a typed
@@ -232,13 +237,18 @@ TEST_F(birth_sequence_test, every_race_and_class_of_the_data_can_be_made) {
       EXPECT_STREQ(options->base_name, "Hero");
       EXPECT_EQ(player->food, 9999);
       EXPECT_GE(player->social_class, 1);
+      // The stores are set up afresh: the shops stocked, the home and the guild empty.
+      for (int store = 0; store < STORE_COUNT; store++) {
+        const int stock = store_array[store].stock_count;
+        if (store == STORE_HOME || store == STORE_GUILD) EXPECT_EQ(stock, 0) << store;
+        else EXPECT_TRUE(stock >= 6 && stock <= 18) << store << " " << stock;
+      }
       for (int s = 0; s < PLAYER_STAT_COUNT; s++) {
         EXPECT_GE(player->stat_max[s], 3);
         EXPECT_EQ(player->stat_cur[s], player->stat_max[s]);
       }
     }
   }
-  EXPECT_EQ(stores_set_up, races * classes);
 }
 
 TEST_F(birth_sequence_test, escape_and_s_start_over_with_a_fresh_wipe) {

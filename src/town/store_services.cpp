@@ -1,0 +1,335 @@
+// The paid services of the stores: their table and prices, the menu that chooses one, and
+// what each does. A service checks that the player can pay, asks its question with the
+// price, and takes the money only when it did something.
+#include <cstdio>
+#include <cstring>
+
+#include "data/flag_names.h"
+#include "data/object_records.h"
+#include "data/world_records.h"
+#include "interface/prompts.h"
+#include "interface/screen_text.h"
+#include "magic/player_stats.h"
+#include "magic/self_effects.h"
+#include "objects/inventory_list.h"
+#include "objects/item_prompt.h"
+#include "objects/object_name.h"
+#include "objects/object_value.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "player/sidebar.h"
+#include "support/format.h"
+#include "support/random.h"
+#include "town/store.h"
+#include "town/store_trade.h"
+#include "town/store_visit.h"
+
+const uint8_t store_service_store[STORE_SERVICE_COUNT] = {
+    STORE_ARMORY, STORE_WEAPONSMITH, STORE_WEAPONSMITH, STORE_GUILD, STORE_GUILD, STORE_MAGIC,
+    STORE_MAGIC,  STORE_MAGIC,       STORE_TEMPLE,      STORE_TEMPLE, STORE_TEMPLE, STORE_TEMPLE,
+    STORE_ALCHEMIST, STORE_GUILD,    STORE_GUILD,       STORE_GUILD, STORE_GUILD, STORE_GUILD,
+    STORE_GUILD,  STORE_GUILD,       STORE_GUILD,       STORE_TEMPLE, STORE_MAGIC};
+
+const int32_t store_service_base_price[STORE_SERVICE_COUNT] = {
+    125, 125, 125, 35000, 17500, 175, 75, 4500, 75, 1000, 300, 15000,
+    700, 37500, 750000, 25000, 25000, 150, 20000, 125000, 0, 100000, 100000};
+
+const char *const store_service_names[STORE_SERVICE_COUNT] = {
+    "アーマーを強化する [v]",
+    "命中率を強化する [v]",
+    "ダメージボーナスを強化する [v]",
+    "武器に元素属性を付与する [v]",
+    "矢玉に元素属性を付与する [v]",
+    "アイテムの魔力を充填する [v]",
+    "アイテムを鑑定する",
+    "アイテムを*鑑定*する",
+    "致命傷を治癒する",
+    "生命力を復活させる",
+    "呪いを除去する",
+    "*呪い*を除去する",
+    "ステータスを復活させる",
+    "ステータスを上昇させる",
+    "アーティファクトを生成する [v]",
+    "ダンジョンの祈祷書を購入する [v]",
+    "ダンジョンの呪文書を購入する [v]",
+    "クエスト・モンスターを調査する [v]",
+    "体力回復の薬を購入する",
+    "生命の薬を購入する",
+    "クエストを放棄する",
+    "祈祷書に耐火処理を施す [v]",
+    "呪文書に耐火処理を施す [v]",
+};
+
+namespace {
+
+enum service_number : int {
+  SERVICE_ENCHANT_ARMOR = 0,
+  SERVICE_ENCHANT_TO_HIT = 1,
+  SERVICE_ENCHANT_TO_DAM = 2,
+  SERVICE_CURE = 8,
+  SERVICE_RESTORE_LIFE = 9,
+  SERVICE_REMOVE_CURSE = 10,
+  SERVICE_REMOVE_HEAVY_CURSE = 11,
+  SERVICE_RESTORE_STAT = 12,
+  SERVICE_RAISE_STAT = 13,
+  SERVICE_FIREPROOF_PRAYER_BOOK = 21,
+  SERVICE_FIREPROOF_MAGIC_BOOK = 22,
+};
+
+constexpr int ENCHANT_LIMIT = 15;
+constexpr int STAT_TOP = 118;  // 18/100
+
+char money_question[256];
+
+// "$%d を支払って…" with the price and, where the question names one, the item.
+bool ask_to_pay(const char *format, int32_t price, const char *name = nullptr) {
+  if (name) format_bounded(money_question, sizeof money_question, format, static_cast<int>(price), name);
+  else format_bounded(money_question, sizeof money_question, format, static_cast<int>(price));
+  return ask_yes_no(money_question);
+}
+
+void pay(int32_t price) {
+  player->gold -= price;
+  if (player->gold < 0) player->gold = 0;
+  player->pending_redraw_flags |= redraw_gold;
+}
+
+void item_name(const object_record *o, char *buffer, std::size_t size) {
+  build_object_name(buffer, size, o, true, OBJECT_NAME_FULL);
+}
+
+bool tval_is_armor(int tval) {
+  return (tval >= TVAL_BOOTS && tval <= TVAL_DRAGON_ARMOR) || tval == TVAL_DRAGON_SHIELD;
+}
+bool tval_is_weapon_or_ammo(int tval) { return tval >= TVAL_SHOT && tval <= TVAL_SWORD; }
+
+bool known_armor(const object_record *o) { return object_is_known(o) && tval_is_armor(o->tval); }
+bool known_weapon(const object_record *o) { return object_is_known(o) && tval_is_weapon_or_ammo(o->tval); }
+
+// 0-2: one more point of to-AC, to-hit or to-dam.
+void enchant_service(int service, int32_t price) {
+  item_filter_hook = service == SERVICE_ENCHANT_ARMOR ? known_armor : known_weapon;
+  int item = 0;
+  if (!prompt_for_item(&item, "どのアイテムを強化しますか? ", "強化できるアイテムがない。",
+                       ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK))
+    return;
+  object_record *o = object_for_item(item);
+  if (!o) return;
+  int16_t &bonus = service == SERVICE_ENCHANT_ARMOR ? o->to_ac : service == SERVICE_ENCHANT_TO_HIT ? o->to_hit : o->to_dam;
+  char name[OBJECT_NAME_SIZE];
+  item_name(o, name, sizeof name);
+  if (bonus >= ENCHANT_LIMIT) {
+    print_message_format("%sはこれ以上強化できません。", name);
+    return;
+  }
+  int64_t p = price;
+  if (o->tval >= TVAL_SHOT && o->tval <= TVAL_BOLT) p /= 20;
+  for (int k = 0; k < bonus; k++) p += 8 * p / 10;
+  p *= o->number;
+  if (o->artifact) p *= 2;
+  const int32_t cost = p > 2147483647 ? 2147483647 : static_cast<int32_t>(p);
+  if (player_cannot_afford(cost)) return;
+  if (!ask_to_pay("$%d を支払って%sを強化しますか? ", cost, name)) return;
+  pay(cost);
+  print_message_format("%sが明るく輝いた！", name);
+  const int old = bonus;
+  bonus++;
+  if (o->state & OBJECT_STATE_CURSED) {
+    if (!(object_kind_array[o->kind].flags[2] & TR3_PERMA_CURSE) && old >= 0 && random_below(100) < 25) {
+      print_message("かけられていた呪いが打ち破られた！");
+      lift_curse_from_object(o);
+    }
+  }
+}
+
+// 8: hit points and the ailments of a hard fight.
+void cure_service(int32_t price) {
+  if (player_cannot_afford(price)) return;
+  if (!ask_to_pay("$%d を支払って致命傷を治療しますか? ", price)) return;
+  bool changed = heal_player(roll_dice(8, 10));
+  changed |= set_blind_turns(0);
+  changed |= set_confused_turns(0);
+  changed |= set_poisoned_turns(0);
+  changed |= set_stun_level(0);
+  changed |= set_cut_level(0);
+  if (changed) pay(price);
+  else print_message("あなたは回復のサービスを必要としていません。");
+}
+
+void restore_life_service(int32_t price) {
+  if (player_cannot_afford(price)) return;
+  if (!ask_to_pay("$%d を支払って生命力レベルを回復しますか? ", price)) return;
+  if (restore_player_experience()) pay(price);
+  else print_message("あなたの生命力レベルは回復の必要がありません。");
+}
+
+void remove_curse_service(bool heavy, int32_t price) {
+  if (player_cannot_afford(price)) return;
+  if (lift_equipment_curses(heavy) > 0) pay(price);
+  else print_message("呪いが除去されたアイテムはありませんでした。");
+}
+
+// The six stats with their letters at column 30, beside the stat labels and values.
+void draw_stat_choices() {
+  static const char *const labels[6] = {"腕力 :", "知能 :", "賢さ :", "器用 :", "耐久 :", "魅力 :"};
+  for (int stat = 0; stat < PLAYER_STAT_COUNT; stat++) {
+    char text[32];
+    format_bounded(text, sizeof text, "%c)", 'a' + stat);
+    put_text(text, 10 + stat, 30);
+    print_line(labels[stat], 10 + stat, 33);
+    format_stat_value(player->stat_shown[stat], text, sizeof text);
+    put_text(text, 10 + stat, 40);
+  }
+}
+
+// 12 and 13: one stat restored, or raised and restored.
+void stat_service(bool raise, int32_t price) {
+  bool any = false;
+  for (int stat = 0; stat < PLAYER_STAT_COUNT; stat++) {
+    if (raise ? player->stat_max[stat] < STAT_TOP : player->stat_cur[stat] < player->stat_max[stat]) any = true;
+  }
+  if (!any) {
+    print_message(raise ? "どのステータスもこれ以上上昇させることはできません。" : "どのステータスも回復の必要はありません。");
+    return;
+  }
+  if (player_cannot_afford(price)) return;
+  draw_stat_choices();
+  const int stat = ask_letter_choice(PLAYER_STAT_COUNT, raise ? "どのステータスを上昇させますか? (ESCでキャンセル):"
+                                                              : "どのステータスを回復させますか? (ESCでキャンセル):");
+  if (stat < 0) return;
+  const bool changed = raise ? raise_and_restore_player_stat(stat) : restore_player_stat(stat);
+  if (!changed) {
+    print_message_format(raise ? "%sはこれ以上上昇させることはできません。" : "%sは回復の必要はありません。",
+                         player_stat_names[stat]);
+    return;
+  }
+  pay(price);
+}
+
+int fireproof_tval = 0;
+bool fireproof_candidate(const object_record *o) { return o->tval == fireproof_tval && book_can_be_fireproofed(o); }
+
+// The first ego whose English name holds "Fireproof" and that may go on the tval; 0 when none.
+int fireproof_ego_for(int tval) {
+  const int count = game_limits ? game_limits->ego_item_count : 0;
+  for (int e = 1; e < count; e++) {
+    const ego_item_record &ego = ego_item_array[e];
+    if (!ego.name_en || !std::strstr(ego_item_names + ego.name_en, "Fireproof")) continue;
+    for (int k = 0; k < 3; k++)
+      if (ego.tval[k] == tval) return e;
+  }
+  return 0;
+}
+
+// 21 and 22: a book of the player's realm made to ignore fire.
+void fireproof_service(int service, int32_t price) {
+  const int tval = service == SERVICE_FIREPROOF_PRAYER_BOOK ? TVAL_PRAYER_BOOK : TVAL_MAGIC_BOOK;
+  if (!p_class_array || p_class_array[player->player_class].spell_book != tval) {
+    print_message("あなたは魔法書が読めない！");
+    return;
+  }
+  fireproof_tval = tval;
+  item_filter_hook = fireproof_candidate;
+  int item = 0;
+  if (!prompt_for_item(&item, "どの呪文書に耐火処理を施しますか? ", "耐火処理の必要な呪文書がない。",
+                       ITEM_PROMPT_PACK | ITEM_PROMPT_FLOOR))
+    return;
+  object_record *o = object_for_item(item);
+  if (!o) return;
+  const int64_t total = static_cast<int64_t>(o->number) * (price + static_cast<int64_t>(object_kind_array[o->kind].cost) * 10);
+  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  char name[OBJECT_NAME_SIZE];
+  item_name(o, name, sizeof name);
+  if (player_cannot_afford(cost)) return;
+  if (!ask_to_pay("$%d を支払って%sに耐火処理を施しますか? ", cost, name)) return;
+  const int ego = fireproof_ego_for(tval);
+  if (!ego) return;
+  o->ego = static_cast<uint8_t>(ego);
+  pay(cost);
+  item_name(o, name, sizeof name);
+  print_message_format("%sを持っている。", name);
+}
+
+}  // namespace
+
+bool store_offers_services(int store) {
+  if (is_option_on(OPT_ADULT_NO_STORE_SERVICES)) return false;
+  for (int s = 0; s < STORE_SERVICE_COUNT; s++)
+    if (store_service_store[s] == store) return true;
+  return false;
+}
+
+int list_store_services(int store, int *services) {
+  int count = 0;
+  for (int s = 0; s < STORE_SERVICE_COUNT; s++)
+    if (store_service_store[s] == store) services[count++] = s;
+  return count;
+}
+
+int32_t store_service_price(int service) {
+  const int64_t base = store_service_base_price[service];
+  int64_t price;
+  if (current_store_index == STORE_GUILD) {
+    price = player->fame >= 100 ? base : base + (100 - player->fame) * base / 100;
+  } else {
+    int adj = charisma_price_factor[player->stat_index[STAT_CHR]];
+    if (cost_adj_array && game_limits && current_store_owner)
+      adj += cost_adj_array[current_store_owner->owner_race * game_limits->player_race_count + player->race];
+    price = base * (adj - 100) / 100;
+  }
+  if (price < 0) price = 0;
+  return price > 2147483647 ? 2147483647 : static_cast<int32_t>(price);
+}
+
+bool player_cannot_afford(int32_t price) {
+  if (player->gold >= price) return false;
+  print_message_format("$%d 必要です。所持金が足りません。", static_cast<int>(price));
+  return true;
+}
+
+void perform_store_service(int service) {
+  const int32_t price = store_service_price(service);
+  switch (service) {
+    case SERVICE_ENCHANT_ARMOR:
+    case SERVICE_ENCHANT_TO_HIT:
+    case SERVICE_ENCHANT_TO_DAM: enchant_service(service, price); break;
+    case SERVICE_CURE: cure_service(price); break;
+    case SERVICE_RESTORE_LIFE: restore_life_service(price); break;
+    case SERVICE_REMOVE_CURSE:
+    case SERVICE_REMOVE_HEAVY_CURSE: remove_curse_service(service == SERVICE_REMOVE_HEAVY_CURSE, price); break;
+    case SERVICE_RESTORE_STAT:
+    case SERVICE_RAISE_STAT: stat_service(service == SERVICE_RAISE_STAT, price); break;
+    case SERVICE_FIREPROOF_PRAYER_BOOK:
+    case SERVICE_FIREPROOF_MAGIC_BOOK: fireproof_service(service, price); break;
+    default: break;
+  }
+}
+
+void choose_and_perform_store_service() {
+  int services[STORE_SERVICE_COUNT];
+  const int count = store_has_services ? list_store_services(current_store_index, services) : 0;
+  if (!count) return;
+  const int chosen = ask_letter_choice(count, "どのサービスを利用しますか (ESCでキャンセル):");
+  if (chosen < 0 || chosen >= count) return;
+  perform_store_service(services[chosen]);
+  flush_pending_message();
+  player->pending_update_flags |= update_bonuses;
+  player->pending_notice_flags |= notice_combine | notice_reorder;
+  player->pending_window_flags |= window_pack | window_equipment | window_character | window_character_flags;
+  process_pending_updates();
+  redraw_store_screen();
+}
+
+bool item_can_become_artifact(const object_record *o) {
+  if (!object_is_known(o) || (o->state & (OBJECT_STATE_CURSED | OBJECT_STATE_BROKEN))) return false;
+  const int tval = o->tval;
+  const bool kind_ok = (tval >= TVAL_BOW && tval <= TVAL_SWORD) || tval_is_armor(tval);
+  return kind_ok && !o->artifact && !o->ego && o->number == 1;
+}
+
+bool book_can_be_fireproofed(const object_record *o) {
+  if (o->tval != TVAL_MAGIC_BOOK && o->tval != TVAL_PRAYER_BOOK) return false;
+  uint32_t flags[3];
+  all_object_flag_words(o, flags);
+  return !(flags[2] & TR3_IGNORE_FIRE);
+}
