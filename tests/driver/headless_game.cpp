@@ -102,6 +102,7 @@
 #include "support/random.h"
 #include "terminal/memory_term.h"
 #include "testing/support_hooks.h"
+#include "town/store.h"
 #include "town/store_trade.h"
 
 namespace fs = std::filesystem;
@@ -156,6 +157,12 @@ struct field_entry {
 template <class T>
 void store(T &field, int value) {
   field = static_cast<T>(value);
+}
+
+int pack_slots_used() {
+  int used = 0;
+  for (int slot = 0; slot < INVENTORY_PACK_SLOTS; slot++) used += inventory_slots[slot].kind != 0;
+  return used;
 }
 
 const field_entry field_table[] = {
@@ -220,6 +227,9 @@ const field_entry field_table[] = {
     {"target_row", [] { return static_cast<int>(player->target_row); }, nullptr},
     {"target_col", [] { return static_cast<int>(player->target_col); }, nullptr},
     {"target_monster", [] { return static_cast<int>(player->target_monster); }, nullptr},
+    {"pack_slots", [] { return pack_slots_used(); }, nullptr},
+    {"weapon_tval", [] { return static_cast<int>(inventory_slots[SLOT_WEAPON].tval); }, nullptr},
+    {"home_entries", [] { return store_array ? static_cast<int>(store_array[STORE_HOME].stock_count) : 0; }, nullptr},
 };
 
 const field_entry *find_field(const std::string &name) {

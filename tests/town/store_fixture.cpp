@@ -78,7 +78,12 @@ void store_test::SetUp() {
     player->stat_max[stat] = player->stat_cur[stat] = player->stat_shown[stat] = 12;
     player->stat_index[stat] = 9;
   }
+  player->hp_per_level[0] = 50;
   for (object_record &o : inventory_slots) clear_object_record(&o);
+  // The derived values settled, as the game keeps them.
+  player->pending_update_flags |= update_bonuses | update_hit_points;
+  process_pending_updates();
+  player->hp = player->max_hp;
 
   clear_level_grids();
   player->level_height = LEVEL_HEIGHT;
@@ -144,15 +149,26 @@ void store_test::type(const std::string &keys) {
   memory_term_type(&screen, keys.data(), static_cast<int>(keys.size()));
 }
 
+namespace {
+// A logged message without the count of its repeats (" <2x>").
+std::string logged_text(int age) {
+  std::string text = message_text(age);
+  const size_t repeat = text.rfind(" <");
+  if (repeat != std::string::npos && text.size() > repeat + 3 && text.compare(text.size() - 2, 2, "x>") == 0)
+    text.erase(repeat);
+  return text;
+}
+}  // namespace
+
 std::vector<std::string> store_test::messages() const {
   std::vector<std::string> texts;
-  for (int age = message_count() - 1; age >= 0; age--) texts.push_back(message_text(age));
+  for (int age = message_count() - 1; age >= 0; age--) texts.push_back(logged_text(age));
   return texts;
 }
 
 bool store_test::message_shown(const std::string &text) const {
   for (int age = 0; age < message_count(); age++)
-    if (text == message_text(age)) return true;
+    if (text == logged_text(age)) return true;
   return false;
 }
 
