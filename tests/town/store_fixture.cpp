@@ -100,6 +100,10 @@ void store_test::SetUp() {
   saved_stores = store_array;
   store_array = nullptr;
   allocate_store_array();
+  store_first_shown_entry = 0;
+  store_service_view = store_has_services = store_leave_requested = 0;
+  haggle_increment_allowed = 0;
+  haggle_last_increment = 0;
   seed_random(7);
   random_quick_mode = false;
   ready = true;
@@ -110,6 +114,8 @@ void store_test::TearDown() {
   ready = false;
   release_store_array();
   store_array = saved_stores;
+  store_first_shown_entry = 0;
+  store_service_view = store_has_services = store_leave_requested = 0;
   for (int k = 0; k < static_cast<int>(saved_aware.size()); k++) {
     object_kind_array[k].aware = saved_aware[k];
     object_kind_array[k].tried = saved_tried[k];
