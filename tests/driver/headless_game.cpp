@@ -417,8 +417,9 @@ bool continue_walk() {
 }
 
 // Puts the gathered map rows in place of the current level: '#' granite, 'X' permanent wall,
-// '.' floor, '+' closed door, '\'' open door, '<' and '>' staircases, '@' the player on floor;
-// every grid lit and remembered, no monsters and no objects.
+// '.' floor, '+' closed door, '\'' open door, '<' and '>' staircases, '0'-'8' the entrances of
+// stores 0-8, '@' the player on floor; every grid lit and remembered, no monsters and no
+// objects.
 bool install_map(const directive &d) {
   headless_run &run = *current_run;
   if (run.map_rows.empty()) {
@@ -445,6 +446,9 @@ bool install_map(const directive &d) {
         case '\'': code = TERRAIN_OPEN_DOOR; break;
         case '<': code = TERRAIN_UP_STAIRCASE; break;
         case '>': code = TERRAIN_DOWN_STAIRCASE; break;
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+          code = TERRAIN_SHOP_FIRST + (c - '0');
+          break;
         case '.': break;
         case '@':
           player->row = static_cast<int16_t>(y);
