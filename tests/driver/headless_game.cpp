@@ -695,17 +695,19 @@ std::string library_source() {
   return lib ? lib : TESSARINE_BUILD_LIB;
 }
 
-// A private copy of the library tree (without the tiles and sounds), so that caches and
-// files the game writes stay with this run.
+// A private copy of the library tree (without the tiles and sounds, and without the data
+// caches: a copied cache can come out newer than its copied text and pass for fresh), so that
+// caches and files the game writes stay with this run.
 std::string make_library_copy() {
   std::string pattern = (fs::temp_directory_path() / "tessarine-headless-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
   fs::path source = library_source();
   for (const auto &entry : fs::directory_iterator(source)) {
-    if (entry.path().filename() == "xtra") continue;
+    if (entry.path().filename() == "xtra" || entry.path().filename() == "data") continue;
     fs::copy(entry.path(), fs::path(pattern) / entry.path().filename(), fs::copy_options::recursive);
   }
   fs::create_directories(fs::path(pattern) / "xtra");
+  fs::create_directories(fs::path(pattern) / "data" / "jp");
   return pattern + "/";
 }
 
