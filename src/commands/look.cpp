@@ -20,9 +20,9 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "monsters/monster_recall.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/format.h"
 #include "support/memory.h"
 #include "terminal/term.h"
@@ -86,7 +86,7 @@ int show_line(int row, int col, const char *format, ...) {
 // The monster's recall on the screen until a key comes; the key is returned.
 int show_recall(int race, const char *key_help) {
   save_screen();
-  if (player_links.show_monster_recall) player_links.show_monster_recall(race);
+  show_monster_recall_screen(race);
   int col = 0, row = 0;
   get_term_cursor(&col, &row);
   put_term_text(col, row, -1, COLOR_WHITE, format_to_static("  [r思 %s]", key_help));

@@ -15,13 +15,6 @@
 
 struct object_record;
 
-// The part of a race's lore that the monster recall sub-window shows.
-struct race_lore_digest {
-  uint8_t blows_seen[4];
-  uint32_t known_flags[7];
-  uint8_t spells_seen;
-};
-
 struct game_links_record {
   // --- Data owned elsewhere ---------------------------------------------------------------
   uint8_t *character_loaded;           // savefile: a living character was loaded
@@ -38,7 +31,6 @@ struct game_links_record {
   void (*close_game)();
 
   // --- Monsters -----------------------------------------------------------------------------
-  bool (*race_lore)(int race, race_lore_digest *out);
 
   // --- Objects ------------------------------------------------------------------------------
   // Drops (a copy of) an object near a grid: the pack's overflow item.

@@ -18,6 +18,7 @@
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
 #include "monsters/monster.h"
+#include "monsters/monster_lore.h"
 #include "objects/inventory_list.h"
 #include "objects/object.h"
 #include "objects/object_name.h"
@@ -186,6 +187,13 @@ void make_noise_and_trails() {
   update_scent_map();
 }
 
+// The part of a race's lore that the monster recall sub-window shows.
+struct race_lore_digest {
+  uint8_t blows_seen[4];
+  uint32_t known_flags[LORE_FLAG_WORDS];
+  uint8_t spells_seen;
+};
+
 bool same_lore(const race_lore_digest &a, const race_lore_digest &b) {
   return std::memcmp(a.blows_seen, b.blows_seen, sizeof a.blows_seen) == 0 &&
          std::memcmp(a.known_flags, b.known_flags, sizeof a.known_flags) == 0 &&
@@ -225,9 +233,12 @@ void refresh_tracked_race_recall() {
   static int cached_race = 0;
   static race_lore_digest cached{};
   int race = player->recall_race;
-  if (!race || !game_links.race_lore) return;
+  const monster_lore *lore = lore_of_race(race);
+  if (!race || !lore) return;
   race_lore_digest now{};
-  if (!game_links.race_lore(race, &now)) return;
+  std::memcpy(now.blows_seen, lore->blows_seen, sizeof now.blows_seen);
+  std::memcpy(now.known_flags, lore->known_flags, sizeof now.known_flags);
+  now.spells_seen = lore->spells_seen;
   if (race == cached_race && same_lore(now, cached)) return;
   cached_race = race;
   cached = now;

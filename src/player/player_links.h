@@ -56,10 +56,8 @@ struct player_links_record {
   // --- Sub-window contents (drawn into the current terminal) -------------------------------
   void (*show_pack_subwindow)();
   void (*show_equipment_subwindow)();
-  void (*show_visible_monster_list)();
   void (*show_character_sheet)(int mode);  // 0 the first page, 1 the flags page
   void (*show_level_overview)();
-  void (*show_monster_recall)(int race);
   void (*show_object_recall)(int kind);
 
   // --- Other ------------------------------------------------------------------------------

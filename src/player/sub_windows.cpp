@@ -3,6 +3,8 @@
 
 #include "interface/message_log.h"
 #include "interface/screen_text.h"
+#include "monsters/monster_name.h"
+#include "monsters/monster_recall.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -28,7 +30,7 @@ void call(void (*hook)()) {
 }
 
 void draw_pack() { call(player_links.show_pack_subwindow); }
-void draw_monster_list() { call(player_links.show_visible_monster_list); }
+void draw_monster_list() { show_visible_monster_list(); }
 void draw_equipment() { call(player_links.show_equipment_subwindow); }
 void draw_character() {
   if (player_links.show_character_sheet) player_links.show_character_sheet(0);
@@ -38,8 +40,7 @@ void draw_character_flags() {
 }
 void draw_level_map() { call(player_links.show_level_overview); }
 void draw_monster_recall() {
-  if (player->recall_race && player_links.show_monster_recall)
-    player_links.show_monster_recall(player->recall_race);
+  if (player->recall_race) show_monster_recall_whole_term(player->recall_race);
 }
 void draw_object_recall() {
   if (player->recall_kind && player_links.show_object_recall)

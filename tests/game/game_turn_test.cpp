@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game_fixture.h"
+#include "monsters/monster_lore.h"
 
 namespace {
 
@@ -231,30 +232,40 @@ TEST_F(GameTurnTest, VulnerabilityLastsOnlyWhileHurtAtFull) {
 }
 
 TEST_F(GameTurnTest, ChangedLoreOfTheTrackedRaceRedrawsItsRecall) {
-  static race_lore_digest lore;
-  lore = race_lore_digest{};
-  game_links.race_lore = [](int race, race_lore_digest *out) {
-    note_call("lore " + std::to_string(race));
-    *out = lore;
-    return true;
-  };
-  player_links.show_monster_recall = [](int race) { note_call("recall " + std::to_string(race)); };
+  allocate_monster_lore(3);
   memory_term other;
   memory_term_init(&other, 40, 10, 16);
   term_list[1] = &other.term;
   options->window_flags[1] = window_monster_recall;
-  player->recall_race = 9;
-  refresh_tracked_race_recall();  // first look
-  refresh_tracked_race_recall();  // nothing changed
-  lore.blows_seen[2] = 1;
+  player->recall_race = 1;  // whatever an earlier look saw, the next race is new to it
   refresh_tracked_race_recall();
-  EXPECT_EQ(game_calls, (std::vector<std::string>{"lore 9", "recall 9", "lore 9", "lore 9",
-                                                  "recall 9"}));
+  player->recall_race = 2;
+  // Whether the recall window shows anything; it is wiped after each look.
+  auto shown = [&] {
+    activate_term(&other.term);
+    uint8_t attr;
+    char ch;
+    bool any = false;
+    for (int c = 0; c < 40; c++) {
+      get_term_cell(c, 1, &attr, &ch);
+      any |= ch != ' ';
+    }
+    clear_term();
+    activate_term(&screen.term);
+    return any;
+  };
+  refresh_tracked_race_recall();  // first look
+  EXPECT_TRUE(shown());
+  refresh_tracked_race_recall();  // nothing changed
+  EXPECT_FALSE(shown());
+  lore_of_race(2)->blows_seen[2] = 1;
+  refresh_tracked_race_recall();
+  EXPECT_TRUE(shown());
   term_list[1] = nullptr;
   options->window_flags[1] = 0;
-  player_links.show_monster_recall = nullptr;
   activate_term(&screen.term);
   memory_term_nuke(&other);
+  release_monster_lore();
 }
 
 }  // namespace
