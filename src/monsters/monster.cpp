@@ -16,6 +16,7 @@
 #include "monsters/place_monster.h"
 #include "objects/object.h"
 #include "objects/object_value.h"
+#include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -301,5 +302,6 @@ void link_monsters() {
   dungeon_links.place_random_monster_at = place_random_monster_at;
   dungeon_links.monster_takes_floor_object = takes_floor_object;
   player_links.view_tracked_monster = view_tracked;
+  birth_links.clear_current_life_kills = lore_forget_character_kills;
   player_links.update_monster_visibility = refresh_all_monsters_visibility;
 }
