@@ -1,13 +1,12 @@
 // Links from the game loop to state and routines that other modules own and that are not yet
 // in the program (or that only the front end can give): the savefile, random artifacts and the
-// close of a game, the monsters' turns and lore, squelch, the home, quests and stores, the
-// spell books, and the front end's settings. (The player's damage and teleports are taken
-// from command_links, which the commands share.)
+// close of a game, squelch, the home, quests and stores, the spell books, and the front end's
+// settings.
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts (or
 // the start-up wiring does it for them). Until then every data link points at private storage
 // of this module (all zero) and every hook is null. A null hook does nothing: no savefile is
-// read, monsters take no turns, nothing is squelched, no store changes and no quest fails.
+// read, nothing is squelched, no store changes and no quest fails.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +28,6 @@ struct game_links_record {
   void (*start_new_character)();
   void (*randomize_standard_artifacts)(uint32_t seed, bool enabled);
   void (*close_game)();
-
-  // --- Monsters -----------------------------------------------------------------------------
 
   // --- Objects ------------------------------------------------------------------------------
   // Drops (a copy of) an object near a grid: the pack's overflow item.
