@@ -15,11 +15,10 @@ void free_level_arrays() {}
 
 // The monster area: the monster list and the monster lore (src/monsters).
 
-// The town area: stores and their stock; squelch and auto-inscription.
+// The town area: stores and their stock; squelch. The auto-inscription table is
+// src/town/autoinscription.cpp's.
 void init_store_arrays() { allocate_store_array(); }
 void free_store_arrays() { release_store_array(); }
-void init_autoinscriptions() {}
-void free_autoinscriptions() {}
 
 // The options.
 void reset_options_and_window_flags() { init_options(); }

@@ -5,6 +5,7 @@
 #include "game/module_wiring.h"
 
 #include "commands/command_links.h"
+#include "commands/inventory_commands.h"
 #include "commands/look.h"
 #include "commands/macro_editor.h"
 #include "commands/message_commands.h"
@@ -57,6 +58,16 @@ void fill_command_handlers() {
   h.show_reduced_map = cmd_show_reduced_map;
   // Objects.
   h.swap_pack_equipment_windows = swap_pack_equipment_windows;
+  h.show_pack = cmd_show_pack;
+  h.show_equipment = cmd_show_equipment;
+  h.wield = cmd_wield;
+  h.take_off = cmd_take_off;
+  h.drop = cmd_drop;
+  h.destroy = cmd_destroy;
+  h.examine = cmd_examine;
+  h.inscribe = cmd_inscribe;
+  h.uninscribe = cmd_uninscribe;
+  h.refuel_light = cmd_refuel_light;
   // Settings, messages and files.
   h.options_menu = cmd_options_menu;
   h.visuals_menu = cmd_visuals_menu;

@@ -11,6 +11,7 @@
 #include "dungeon/grid.h"
 #include "interface/prompts.h"
 #include "objects/make_object.h"
+#include "objects/object_flags.h"
 #include "objects/object_name.h"
 #include "objects/object_value.h"
 #include "player/options.h"
@@ -97,7 +98,7 @@ bool may_become_random_artifact(int tval) {
 void finish_ego_item(object_record *object, int level) {
   const ego_item_record &ego = ego_item_array[object->ego];
   uint32_t flags[3];
-  all_object_flag_words(object, flags);
+  gather_all_object_flags(object, flags);
 
   if (ego.extra_power_type) {
     object->extra_type = ego.extra_power_type;

@@ -46,47 +46,6 @@ bool object_is_known(const object_record *object) {
   return (k.flags[2] & TR3_EASY_KNOW) && k.aware;
 }
 
-void all_object_flag_words(const object_record *object, uint32_t flags[3]) {
-  if (object_links.gather_all_object_flags) {
-    object_links.gather_all_object_flags(object, flags);
-    return;
-  }
-  const uint32_t *words =
-      object->artifact ? artifact_array[object->artifact].flags : object_kind_array[object->kind].flags;
-  for (int w = 0; w < 3; w++) flags[w] = words[w];
-  if (object->ego) {
-    for (int w = 0; w < 3; w++) flags[w] |= ego_item_array[object->ego].flags[w];
-  }
-}
-
-void known_object_flag_words(const object_record *object, uint32_t flags[3]) {
-  if (object_links.gather_known_object_flags) {
-    object_links.gather_known_object_flags(object, flags);
-    return;
-  }
-  flags[0] = flags[1] = flags[2] = 0;
-  if (!object_is_known(object)) return;
-  const object_kind &k = object_kind_array[object->kind];
-  for (int w = 0; w < 3; w++) flags[w] = k.flags[w];
-  if (object->ego) {
-    for (int w = 0; w < 3; w++) flags[w] |= ego_item_array[object->ego].flags[w];
-  }
-  if (object->artifact) {
-    const artifact_record &a = artifact_array[object->artifact];
-    if (object->state & OBJECT_STATE_FULLY_KNOWN) {
-      for (int w = 0; w < 3; w++) flags[w] = a.flags[w];
-    } else {
-      flags[0] = a.flags[0] & 0xFFFF;
-      flags[2] = a.flags[2] & TR3_IGNORE_ALL;
-    }
-  }
-  if (object->tval == TVAL_CHEST) return;
-  if (flags[1] & TR2_RES_ACID) flags[2] |= TR3_IGNORE_ACID;
-  if (flags[1] & TR2_RES_ELEC) flags[2] |= TR3_IGNORE_ELEC;
-  if (flags[1] & TR2_RES_FIRE) flags[2] |= TR3_IGNORE_FIRE;
-  if (flags[1] & TR2_RES_COLD) flags[2] |= TR3_IGNORE_COLD;
-}
-
 object_record *object_for_item(int item) {
   if (item >= 0) return item < INVENTORY_SLOT_COUNT ? &inventory_slots[item] : nullptr;
   if (item <= -object_list_size || object_list == nullptr) return nullptr;

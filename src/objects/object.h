@@ -160,15 +160,6 @@ void compact_object_slots(int n);
 // Empties the whole list between levels and at a new game.
 void clear_all_objects();
 
-// All three flag words of the object through the installed flag gatherer; without one, the
-// kind's words (an artifact's own instead) with its ego's.
-void all_object_flag_words(const object_record *object, uint32_t flags[3]);
-// The flag words as far as the player knows them, through the installed gatherer; without
-// one: nothing for an object that is not known, else the kind's and ego's words, for an
-// artifact its pval flags and ignore flags only (all its words once fully known), each base
-// resistance also giving its ignore flag.
-void known_object_flag_words(const object_record *object, uint32_t flags[3]);
-
 // The object an item names: an inventory slot (0-35) or a floor object (-index); null when
 // the item names nothing.
 object_record *object_for_item(int item);
@@ -180,9 +171,7 @@ extern object_record inventory_slots[INVENTORY_SLOT_COUNT];
 
 // --- Links to other parts of the game -----------------------------------------------------
 // Each owner fills its hooks when it starts; a null hook does nothing (no monster carries
-// anything, no run-time artifact exists, piles keep their order) except the flag gatherer,
-// in whose absence the flag words of the kind (the artifact's for an artifact) and the ego
-// are used.
+// anything, no run-time artifact exists, piles keep their order).
 struct object_links_record {
   // The first-carried index of a live monster; null when the index names none.
   int16_t *(*monster_first_carried)(int monster);
@@ -193,10 +182,6 @@ struct object_links_record {
   void (*clear_runtime_artifact)(int artifact, bool force);
   // Orders a grid's pile so that objects of aware kinds set to squelch come last.
   void (*sort_floor_pile_for_squelch)(int row, int col);
-  // All three flag words of an object, extra powers included.
-  void (*gather_all_object_flags)(const object_record *object, uint32_t flags[3]);
-  // The flag words of an object as far as the player knows them.
-  void (*gather_known_object_flags)(const object_record *object, uint32_t flags[3]);
 };
 
 extern object_links_record object_links;

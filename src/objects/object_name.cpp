@@ -11,6 +11,7 @@
 #include "interface/message_log.h"
 #include "interface/screen_text.h"
 #include "objects/flavors.h"
+#include "objects/object_flags.h"
 #include "player/options.h"
 #include "support/format.h"
 #include "support/memory.h"
@@ -367,7 +368,7 @@ void build_name(char *buffer, std::size_t size, const object_record *o, bool cou
   const object_kind &k = object_kind_array[o->kind];
   const bool english = english_names();
   uint32_t flags[3] = {0, 0, 0};
-  if (!kind_only) all_object_flag_words(o, flags);
+  if (!kind_only) gather_all_object_flags(o, flags);
   bool aware = k.aware != 0;
   bool known = !kind_only && object_is_known(o);
   bool show_flavor = k.flavor && (!aware || is_option_on(OPT_SHOW_FLAVORS));
@@ -489,6 +490,15 @@ void build_kind_name(char *buffer, std::size_t size, int kind) {
   o.sval = object_kind_array[kind].sval;
   o.number = 1;
   build_name(buffer, size, &o, true, OBJECT_NAME_BASE, true);
+}
+
+void build_plural_kind_name(char *buffer, std::size_t size, int kind) {
+  object_record o{};
+  o.kind = static_cast<int16_t>(kind);
+  o.tval = object_kind_array[kind].tval;
+  o.sval = object_kind_array[kind].sval;
+  o.number = 2;
+  build_name(buffer, size, &o, false, OBJECT_NAME_BASE, true);
 }
 
 void copy_plain_kind_name(char *buffer, int kind) {

@@ -37,6 +37,9 @@ void build_object_name_fully_known(char *buffer, std::size_t size, const object_
 // The name of one unnamed item of a kind, as look and the knowledge screens show it: English
 // countable names begin with "a " or "an ", there are no bonuses.
 void build_kind_name(char *buffer, std::size_t size, int kind);
+// The name of several items of a kind, without a count ("Daggers"; Japanese names have no
+// plural), as questions about the whole kind use it.
+void build_plural_kind_name(char *buffer, std::size_t size, int kind);
 // The kind's name (English or Japanese by english_object) without the leading blanks and '&'
 // and without '~', in a buffer of PLAIN_KIND_NAME_SIZE bytes.
 void copy_plain_kind_name(char *buffer, int kind);

@@ -4,6 +4,7 @@
 
 #include "data/flag_names.h"
 #include "interface/message_log.h"
+#include "objects/object_flags.h"
 #include "objects/object_name.h"
 #include "support/memory.h"
 
@@ -142,7 +143,7 @@ void expand_inscription_abbreviations(const object_record *object, char *buffer,
   const char *text = interned_string(copy.inscription);
   if (!text) return;
   uint32_t flags[3];
-  known_object_flag_words(&copy, flags);
+  gather_known_object_flags(&copy, flags);
   bounded_text out{buffer, size, 0, false};
   for (const char *p = text; *p && !out.full;) {
     if (*p == '%') {

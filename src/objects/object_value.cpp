@@ -8,6 +8,7 @@
 #include "data/world_records.h"
 #include "dungeon/grid.h"
 #include "interface/prompts.h"
+#include "objects/object_flags.h"
 #include "player/options.h"
 #include "player/player.h"
 
@@ -71,7 +72,7 @@ void mark_kind_tried(object_record *object) { object_kind_array[object->kind].tr
 
 bool object_is_blessed(const object_record *object) {
   uint32_t flags[3];
-  all_object_flag_words(object, flags);
+  gather_all_object_flags(object, flags);
   return (flags[2] & TR3_BLESSED) != 0;
 }
 
@@ -96,7 +97,7 @@ int32_t object_true_value(const object_record *object) {
   int64_t value = kind.cost;
   if (value == 0) return 0;
   uint32_t flags[3];
-  all_object_flag_words(object, flags);
+  gather_all_object_flags(object, flags);
 
   if (object->artifact) {
     value = artifact_array[object->artifact].cost;

@@ -11,8 +11,7 @@
 #include "objects/object_value.h"
 #include "player/player.h"
 #include "player/player_links.h"
-
-pack_links_record pack_links = {};
+#include "town/autoinscription.h"
 
 namespace {
 
@@ -118,6 +117,18 @@ void remove_empty_inventory_item(int slot) {
   }
 }
 
+void reduce_item_quantity(int item, int amount) {
+  if (item >= 0) {
+    change_inventory_quantity(item, -amount);
+    report_inventory_quantity(item);
+    remove_empty_inventory_item(item);
+  } else {
+    change_floor_quantity(-item, -amount);
+    report_floor_quantity(-item);
+    remove_empty_floor_item(-item);
+  }
+}
+
 bool pack_has_room_for(const object_record *object) {
   if (player->pack_count < INVENTORY_PACK_SLOTS) return true;
   for (int i = 0; i < INVENTORY_PACK_SLOTS; i++) {
@@ -156,7 +167,7 @@ int carry_into_pack(const object_record *object) {
   while (n <= SLOT_OVERFLOW && inventory_slots[n].kind) n++;
   if (n > SLOT_OVERFLOW) return -1;
   object_record copy = *object;
-  if (pack_links.auto_inscribe_object) pack_links.auto_inscribe_object(&copy);
+  auto_inscribe_object(&copy);
   if (n < SLOT_OVERFLOW) {
     int j = 0;
     while (j < n && !object_goes_before_in_pack(&copy, &inventory_slots[j])) j++;

@@ -8,13 +8,6 @@
 
 #include "objects/object.h"
 
-// Links to what other modules own; a null hook does nothing.
-struct pack_links_record {
-  // Applies the automatic inscription of the object's kind.
-  void (*auto_inscribe_object)(object_record *object);
-};
-extern pack_links_record pack_links;
-
 // "あと %d 回分の魔力が残っている。" or "もう魔力が残っていない。" for a known wand or staff.
 void report_inventory_charges(int slot);
 void report_floor_charges(int index);
@@ -30,6 +23,10 @@ void change_floor_quantity(int index, int delta);
 // Takes out a slot whose number has fallen to 0: the pack closes up, an equipment slot
 // empties.
 void remove_empty_inventory_item(int slot);
+
+// Lowers the number of an item (a slot, or a floor object as -index) by amount, reports what
+// is left and removes it when none is.
+void reduce_item_quantity(int item, int amount);
 
 // Whether the object fits: a free pack slot, or a stack that absorbs it.
 bool pack_has_room_for(const object_record *object);

@@ -2,6 +2,7 @@
 #include "data/object_records.h"
 #include "data/world_records.h"
 #include "objects/object.h"
+#include "objects/object_flags.h"
 #include "player/player_links.h"
 
 namespace {
@@ -10,21 +11,6 @@ const object_kind *kind_of(const object_record &o) {
   if (!object_kind_array || !game_limits || o.kind <= 0 || o.kind >= game_limits->object_kind_count)
     return nullptr;
   return &object_kind_array[o.kind];
-}
-
-// Every flag of the object: through the object-flag gatherer when there is one, else the
-// words of its kind (its artifact's for an artifact) and of its ego.
-void all_flags(const object_record &o, const object_kind &kind, uint32_t flags[3]) {
-  if (object_links.gather_all_object_flags) {
-    object_links.gather_all_object_flags(&o, flags);
-    return;
-  }
-  const uint32_t *base = kind.flags;
-  if (o.artifact && artifact_array && o.artifact < game_limits->artifact_count)
-    base = artifact_array[o.artifact].flags;
-  for (int w = 0; w < 3; w++) flags[w] = base[w];
-  if (o.ego && ego_item_array && o.ego < game_limits->ego_item_count)
-    for (int w = 0; w < 3; w++) flags[w] |= ego_item_array[o.ego].flags[w];
 }
 
 }  // namespace
@@ -47,7 +33,7 @@ bool view_worn_object(int slot, equipment_slot_view *out) {
   v.to_ac = o.to_ac;
   v.armor = o.armor;
   v.timeout = o.timeout;
-  all_flags(o, *kind, v.flags);
+  gather_all_object_flags(&o, v.flags);
   v.symbol_attr = kind->display_attr;
   v.symbol_char = static_cast<char>(kind->display_char);
   if (kind->flavor > 0 && flavor_array && kind->flavor < game_limits->flavor_count) {

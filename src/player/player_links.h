@@ -70,8 +70,8 @@ struct player_links_record {
 extern player_links_record player_links;
 
 // The object in an equipment slot of the inventory, as the player code sees it: all its flags
-// (until object flags are gathered in full, those of its kind, or of its artifact, and of its
-// ego) and its kind's glyph, or its flavor's when the kind has one.
+// (every power, its ego's rolled extra powers included) and its kind's glyph, or its flavor's
+// when the kind has one.
 bool view_worn_object(int slot, equipment_slot_view *out);
 
 // Links the worn objects and the level code's routines and leaves every other hook null.

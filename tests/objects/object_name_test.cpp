@@ -441,11 +441,12 @@ TEST_F(ObjectNames, KatakanaArtifactTitles) {
 }
 
 TEST_F(ObjectNames, InscriptionAbbreviations) {
-  static uint32_t known[3];
-  object_links.gather_known_object_flags = [](const object_record *, uint32_t flags[3]) {
-    for (int w = 0; w < 3; w++) flags[w] = known[w];
-  };
-  object_record o = make(shipped_object_data::kind_of(TVAL_RING, 24));
+  // The known powers come from the kind's words of an identified ring.
+  const int ring = shipped_object_data::kind_of(TVAL_RING, 24);
+  uint32_t *known = object_kind_array[ring].flags;
+  const uint32_t saved[3] = {known[0], known[1], known[2]};
+  object_record o = make(ring);
+  o.state |= OBJECT_STATE_KNOWN;
   struct row {
     const char *inscription;
     uint32_t flags[3];
@@ -474,20 +475,7 @@ TEST_F(ObjectNames, InscriptionAbbreviations) {
   char small[5];
   expand_inscription_abbreviations(&o, small, sizeof small);
   EXPECT_EQ(utf8(small), U(u8"r毒"));
-}
-
-TEST_F(ObjectNames, KnownFlagsWithoutAGatherer) {
-  const int ring = shipped_object_data::kind_of(TVAL_RING, 24);
-  object_record o = make(ring);
-  uint32_t flags[3];
-  known_object_flag_words(&o, flags);
-  EXPECT_EQ(flags[0] | flags[1] | flags[2], 0u) << "nothing is known of an unknown object";
-  o.state |= OBJECT_STATE_KNOWN;
-  known_object_flag_words(&o, flags);
-  EXPECT_EQ(flags[0], object_kind_array[ring].flags[0]);
-  object_kind_array[ring].flags[1] |= TR2_RES_FIRE;
-  known_object_flag_words(&o, flags);
-  EXPECT_TRUE(flags[2] & TR3_IGNORE_FIRE);
+  for (int w = 0; w < 3; w++) known[w] = saved[w];
 }
 
 }  // namespace

@@ -110,19 +110,17 @@ TEST_F(ObjectValue, TheTrueValueAddsPowersBonusesAndQualities) {
   }
 }
 
-TEST_F(ObjectValue, TheFlagGathererIsUsedWhenInstalled) {
+TEST_F(ObjectValue, RolledExtraPowersCountInTheValueAndTheBlessing) {
   object_record ring = make(KIND_RING);
   ring.pval = 1;
-  object_links.gather_all_object_flags = [](const object_record *, uint32_t flags[3]) {
-    flags[0] = TR1_DEX, flags[1] = 0, flags[2] = TR3_BLESSED;
-  };
-  EXPECT_EQ(object_true_value(&ring), 300 + 200);
-  EXPECT_TRUE(object_is_blessed(&ring));
-  object_links.gather_all_object_flags = nullptr;
-  EXPECT_EQ(object_true_value(&ring), 300 + 200 + 30000);
+  egos[FIXTURE_EGO].cost = 500;
+  ring.ego = FIXTURE_EGO;
+  EXPECT_EQ(object_true_value(&ring), 300 + 500 + 200 + 30000);
+  ring.extra_type = 5;       // a stat and its sustain
+  ring.extra_powers = 0x8;   // DEX
+  EXPECT_EQ(object_true_value(&ring), 300 + 500 + 200 + 30000 + 200);
   EXPECT_FALSE(object_is_blessed(&ring));
   egos[FIXTURE_EGO].flags[2] = TR3_BLESSED;
-  ring.ego = FIXTURE_EGO;
   EXPECT_TRUE(object_is_blessed(&ring));
 }
 
