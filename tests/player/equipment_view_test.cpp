@@ -81,7 +81,8 @@ TEST_F(WornObjects, SlotsShowTheirObjects) {
   EXPECT_TRUE(v.known);
   EXPECT_EQ(v.symbol_char, '"');
 
-  // An artifact has its own words in place of its kind's; an ego adds its words.
+  // An artifact has its own words in place of its kind's; an ego adds its words; a base
+  // resistance gives its ignore flag.
   object_record sword = object(3, 23);
   sword.artifact = 1;
   sword.ego = 1;
@@ -90,7 +91,7 @@ TEST_F(WornObjects, SlotsShowTheirObjects) {
   EXPECT_FALSE(v.known);
   EXPECT_TRUE(v.artifact);
   EXPECT_EQ(v.flags[1], TR2_RES_FIRE);
-  EXPECT_EQ(v.flags[2], TR3_BLESSED);
+  EXPECT_EQ(v.flags[2], TR3_BLESSED | TR3_IGNORE_FIRE);
 
   // A kind outside the loaded array is no object.
   inventory_slots[SLOT_FEET] = object(9, 30);

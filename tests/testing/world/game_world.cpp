@@ -14,9 +14,14 @@
 #include "data/object_records.h"
 #include "data/player_records.h"
 #include "data/world_records.h"
+#include "commands/character_name.h"
+#include "commands/command_links.h"
+#include "commands/message_commands.h"
+#include "commands/options_menu.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "game/command_dispatch.h"
 #include "game/game_links.h"
 #include "game/game_state.h"
 #include "game/module_wiring.h"
@@ -29,11 +34,15 @@
 #include "objects/flavors.h"
 #include "objects/inventory_list.h"
 #include "objects/object_name.h"
+#include "objects/apply_magic.h"
+#include "objects/make_object.h"
 #include "objects/object_value.h"
+#include "objects/place_objects.h"
 #include "objects/pack.h"
 #include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
+#include "player/player_links.h"
 #include "support/memory.h"
 #include "support/random.h"
 #include "terminal/term.h"
@@ -45,6 +54,51 @@ memory_term *game_world::memory = nullptr;
 namespace {
 
 std::string library_root;
+
+// Every link record and the command table as they were before the suite wired the game, so
+// that the tests of other suites find them as they left them.
+struct saved_links {
+  interface_links_record interface = interface_links;
+  pref_targets_record pref = pref_targets;
+  dungeon_links_record dungeon = dungeon_links;
+  game_links_record game = game_links;
+  command_links_record command = command_links;
+  player_links_record player_side = player_links;
+  birth_links_record birth = birth_links;
+  monster_links_record monster = monster_links;
+  object_links_record object = object_links;
+  placement_links_record placement = placement_links;
+  flavor_links_record flavor = flavor_links;
+  make_object_links_record make_object = make_object_links;
+  apply_magic_links_record apply_magic = apply_magic_links;
+  character_name_links_record character_name = character_name_links;
+  message_commands_links_record message_commands = message_commands_links;
+  options_menu_links_record options_menu = options_menu_links;
+  command_handler_table handlers = command_handlers;
+  const char *system_name = pref_system_name;
+
+  void restore() const {
+    interface_links = interface;
+    pref_targets = pref;
+    dungeon_links = dungeon;
+    game_links = game;
+    command_links = command;
+    player_links = player_side;
+    birth_links = birth;
+    monster_links = monster;
+    object_links = object;
+    placement_links = placement;
+    flavor_links = flavor;
+    make_object_links = make_object;
+    apply_magic_links = apply_magic;
+    character_name_links = character_name;
+    message_commands_links = message_commands;
+    options_menu_links = options_menu;
+    command_handlers = handlers;
+    pref_system_name = system_name;
+  }
+};
+saved_links *links_before = nullptr;
 game_world *answering_world = nullptr;
 
 void answer_wait(memory_term *memory) {
@@ -116,6 +170,7 @@ void game_world::SetUpTestSuite() {
   term_list[0] = &memory->term;
   activate_term(&memory->term);
   quit_hook = throwing_quit;
+  links_before = new saved_links;
   pref_system_name = "win";
   link_game_modules();
   set_library_paths(library_root.c_str());
@@ -128,6 +183,9 @@ void game_world::TearDownTestSuite() {
   game_started = 0;
   level_ready = 0;
   quit_hook = nullptr;
+  links_before->restore();
+  delete links_before;
+  links_before = nullptr;
   term_list[0] = saved_main;
   current_term = saved_current;
   memory_term_nuke(memory);
@@ -138,6 +196,7 @@ void game_world::TearDownTestSuite() {
 }
 
 void game_world::SetUp() {
+  link_game_modules();
   memory->script.clear();
   memory->starved_hook = nullptr;
   answering_world = nullptr;
