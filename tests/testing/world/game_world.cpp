@@ -215,8 +215,8 @@ void game_world::SetUp() {
   game_turn = 1;
   noise_level = 0;
   extra_noise_next_turn = 0;
-  make_character(0, 0);
   draw_level({"XXXXXXXXX", "X.......X", "X...@...X", "X.......X", "XXXXXXXXX"});
+  make_character(0, 0);
   game_started = 1;
 }
 
@@ -252,10 +252,19 @@ void game_world::TearDown() {
 }
 
 void game_world::make_character(int race, int player_class, int stat) {
+  // The character keeps its place on the level.
+  const int16_t row = player->row, col = player->col, panel_row = player->panel_row, panel_col = player->panel_col;
+  const uint8_t height = player->level_height, width = player->level_width;
   player->sex = 1;
   player->race = static_cast<uint8_t>(race);
   player->player_class = static_cast<uint8_t>(player_class);
   wipe_player_for_new_character();
+  player->row = row;
+  player->col = col;
+  player->panel_row = panel_row;
+  player->panel_col = panel_col;
+  player->level_height = height;
+  player->level_width = width;
   init_flavors_and_scroll_titles();
   const p_race_record &r = p_race_array[race];
   const p_class_record &c = p_class_array[player_class];
