@@ -18,6 +18,7 @@
 #include "commands/command_links.h"
 #include "commands/message_commands.h"
 #include "commands/options_menu.h"
+#include "commands/visual_editor.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
@@ -55,9 +56,10 @@ namespace {
 
 std::string library_root;
 
-// Every link record and the command table as they were before the suite wired the game, so
+// Every link record, the command table and the colors as they were before the suite wired
+// the game and read the pref files, so
 // that the tests of other suites find them as they left them.
-struct saved_links {
+struct saved_state {
   interface_links_record interface = interface_links;
   pref_targets_record pref = pref_targets;
   dungeon_links_record dungeon = dungeon_links;
@@ -76,6 +78,9 @@ struct saved_links {
   options_menu_links_record options_menu = options_menu_links;
   command_handler_table handlers = command_handlers;
   const char *system_name = pref_system_name;
+  uint8_t colors[256][4];  // the pref files the start-up reads set colors
+
+  saved_state() { std::memcpy(colors, color_table, sizeof colors); }
 
   void restore() const {
     interface_links = interface;
@@ -96,9 +101,10 @@ struct saved_links {
     options_menu_links = options_menu;
     command_handlers = handlers;
     pref_system_name = system_name;
+    std::memcpy(color_table, colors, sizeof colors);
   }
 };
-saved_links *links_before = nullptr;
+saved_state *state_before = nullptr;
 game_world *answering_world = nullptr;
 
 void answer_wait(memory_term *memory) {
@@ -170,7 +176,7 @@ void game_world::SetUpTestSuite() {
   term_list[0] = &memory->term;
   activate_term(&memory->term);
   quit_hook = throwing_quit;
-  links_before = new saved_links;
+  state_before = new saved_state;
   pref_system_name = "win";
   link_game_modules();
   set_library_paths(library_root.c_str());
@@ -183,9 +189,9 @@ void game_world::TearDownTestSuite() {
   game_started = 0;
   level_ready = 0;
   quit_hook = nullptr;
-  links_before->restore();
-  delete links_before;
-  links_before = nullptr;
+  state_before->restore();
+  delete state_before;
+  state_before = nullptr;
   term_list[0] = saved_main;
   current_term = saved_current;
   memory_term_nuke(memory);
