@@ -14,6 +14,7 @@
 #include "monsters/monster_lore.h"
 #include "monsters/monster_name.h"
 #include "objects/object.h"
+#include "objects/object_flags.h"
 #include "player/player.h"
 #include "support/random.h"
 
@@ -103,7 +104,7 @@ int apply_slay_brand_multiplier(const object_record *object, int damage, int m) 
   const monster_record *monster = live_monster(m);
   if (!object || !monster || !uses_slays(object->tval)) return damage;
   uint32_t flags[3];
-  all_object_flag_words(object, flags);
+  gather_all_object_flags(object, flags);
   const uint32_t race_flags = monster_race_array[monster->race].flags[2];
   int best = 1;
   for (const slay_row &row : slay_rows) {

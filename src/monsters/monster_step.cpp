@@ -16,6 +16,7 @@
 #include "monsters/monster_turn.h"
 #include "monsters/place_monster.h"
 #include "objects/object.h"
+#include "objects/object_flags.h"
 #include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -76,7 +77,7 @@ bool confused_bump(int m, int y, int x, int ease) {
 // What a step's grid holds of objects, for a monster that takes or breaks things.
 uint32_t slay_kinds(const object_record *object) {
   uint32_t f[3];
-  all_object_flag_words(object, f);
+  gather_all_object_flags(object, f);
   uint32_t kinds = 0;
   if (f[0] & TR1_SLAY_ORC) kinds |= RF3_ORC;
   if (f[0] & TR1_SLAY_TROLL) kinds |= RF3_TROLL;
@@ -91,7 +92,7 @@ uint32_t slay_kinds(const object_record *object) {
 
 bool never_picked_up(const object_record *object) {
   uint32_t f[3];
-  all_object_flag_words(object, f);
+  gather_all_object_flags(object, f);
   return (f[2] & TR3_NEVER_PICKUP) != 0;
 }
 
