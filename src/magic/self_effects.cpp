@@ -4,6 +4,7 @@
 #include "data/flag_names.h"
 #include "interface/prompts.h"
 #include "magic/player_stats.h"
+#include "objects/object_flags.h"
 #include "player/player.h"
 
 namespace {
@@ -57,7 +58,7 @@ int lift_equipment_curses(bool heavy_too) {
     object_record *o = &inventory_slots[slot];
     if (!o->kind || !(o->state & OBJECT_STATE_CURSED)) continue;
     uint32_t flags[3];
-    all_object_flag_words(o, flags);
+    gather_all_object_flags(o, flags);
     if (flags[2] & TR3_PERMA_CURSE) continue;
     if ((flags[2] & TR3_HEAVY_CURSE) && !heavy_too) continue;
     lift_curse_from_object(o);

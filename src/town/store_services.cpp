@@ -12,6 +12,7 @@
 #include "magic/player_stats.h"
 #include "magic/self_effects.h"
 #include "objects/inventory_list.h"
+#include "objects/object_flags.h"
 #include "objects/item_prompt.h"
 #include "objects/object_name.h"
 #include "objects/object_value.h"
@@ -330,6 +331,6 @@ bool item_can_become_artifact(const object_record *o) {
 bool book_can_be_fireproofed(const object_record *o) {
   if (o->tval != TVAL_MAGIC_BOOK && o->tval != TVAL_PRAYER_BOOK) return false;
   uint32_t flags[3];
-  all_object_flag_words(o, flags);
+  gather_all_object_flags(o, flags);
   return !(flags[2] & TR3_IGNORE_FIRE);
 }
