@@ -3,6 +3,7 @@
 // commands directly), the overflowing pack, and leaving.
 #include <cstring>
 
+#include "commands/inventory_commands.h"
 #include "commands/message_commands.h"
 #include "commands/notes.h"
 #include "commands/options_menu.h"
@@ -229,14 +230,14 @@ void do_store_command(bool in_guild) {
       cmd_redraw_everything();
       redraw_store_screen();
       break;
-    case 'i': known = run_owned_command(h.show_pack); break;
-    case 'e': known = run_owned_command(h.show_equipment); break;
-    case 'w': known = run_owned_command(h.wield); break;
-    case 't': known = run_owned_command(h.take_off); break;
-    case 'k': known = run_owned_command(h.destroy); break;
-    case 'I': known = run_owned_command(h.examine); break;
-    case '{': known = run_owned_command(h.inscribe); break;
-    case '}': known = run_owned_command(h.uninscribe); break;
+    case 'i': cmd_show_pack(); break;
+    case 'e': cmd_show_equipment(); break;
+    case 'w': cmd_wield(); break;
+    case 't': cmd_take_off(); break;
+    case 'k': cmd_destroy(); break;
+    case 'I': cmd_examine(); break;
+    case '{': cmd_inscribe(); break;
+    case '}': cmd_uninscribe(); break;
     case 'b': known = run_owned_command(h.browse_book); break;
     case 'C': known = run_owned_command(h.show_character_sheet); break;
     case '?': cmd_help(); break;

@@ -12,6 +12,7 @@
 #include "objects/inventory_list.h"
 #include "objects/item_prompt.h"
 #include "objects/make_object.h"
+#include "objects/object_info.h"
 #include "objects/object_name.h"
 #include "objects/object_value.h"
 #include "objects/pack.h"
@@ -251,6 +252,7 @@ void examine_store_entry() {
   }
   int entry = 0;
   if (!choose_store_entry(&entry, "どのアイテムを調べますか? ")) return;
+  show_object_examine_screen(&current_store->stock[entry]);
 }
 
 // --- Owners and stock turnover -----------------------------------------------------------------

@@ -253,6 +253,34 @@ TEST_F(store_test, KeysTheStoreDoesNotKnowAreRefused) {
   EXPECT_TRUE(message_shown("そのコマンドは店の中では使えません。"));
 }
 
+TEST_F(store_test, TheInventoryCommandsWorkInsideAStore) {
+  enter(STORE_GENERAL);
+  object_record food = known_object(kind_of(TVAL_FOOD, 35), 2);
+  carry_into_pack(&food);
+  // Inscribe the pack's food, then look at the pack and leave.
+  type("{a@e1\ri\x1b\x1b");
+  visit_store();
+  EXPECT_FALSE(message_shown("そのコマンドは店の中では使えません。"));
+  EXPECT_NE(inventory_slots[0].inscription, 0);
+}
+
+TEST_F(store_test, ExaminingStockShowsTheObjectsDescription) {
+  enter(STORE_GENERAL);
+  fill_store(2);
+  bool shown = false;
+  static bool *seen;
+  seen = &shown;
+  type("la");
+  screen.starved_hook = [](memory_term *memory) {
+    // The examine screen waits for a key: the stock page is gone from the screen.
+    if (memory_term_display_row(memory, 6).find("a) ") != 0) *seen = true;
+    memory_term_type(memory, "\x1b", 1);
+  };
+  visit_store();
+  screen.starved_hook = nullptr;
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(store_test, AScreenDumpNamedInAStoreStaysInTheUserDirectory) {
   const fs::path root = library_root();
   if (root.empty()) GTEST_SKIP() << "no library root kept";
