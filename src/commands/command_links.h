@@ -1,6 +1,6 @@
 // Links from the movement, look and target commands to what other modules own: the details
 // of a monster and of an object that the look command describes, their names, the alter
-// command, traps and the elemental harm a floor trap does, and the floor objects met on arrival.
+// command, traps, and the floor objects met on arrival.
 //
 // The basic facts of monsters and objects (race, grid, visibility, mimicry; pile links and
 // the seen mark) come through the level code's links (dungeon/level_links.h). Each owner fills
@@ -55,12 +55,6 @@ struct command_links_record {
   void (*alter_in_direction)(int direction);
   // Turns a hidden trap into a visible one chosen for the level.
   void (*reveal_hidden_trap)(int y, int x);
-
-  // --- Harm (the elemental routines that also hit the pack; plain damage while null) -------
-  void (*fire_damage)(int damage, const char *cause);
-  void (*acid_damage)(int damage, const char *cause);
-  // Drains a stat (STAT_STR ...), as a dart does.
-  void (*drain_stat)(int stat);
 };
 
 extern command_links_record command_links;

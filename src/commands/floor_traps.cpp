@@ -5,6 +5,8 @@
 #include "commands/movement.h"
 #include "dungeon/grid.h"
 #include "interface/prompts.h"
+#include "magic/elemental_harm.h"
+#include "magic/self_effects.h"
 #include "monsters/player_damage.h"
 #include "monsters/teleport.h"
 #include "player/player.h"
@@ -17,11 +19,6 @@ void take_damage(int damage, const char *cause) { damage_player(damage, cause); 
 
 // Fire and acid harm the pack too, through the elemental harm routines once they exist;
 // until then the player takes the plain damage.
-void elemental_damage(void (*hook)(int, const char *), int damage, const char *cause) {
-  if (hook) hook(damage, cause);
-  else take_damage(damage, cause);
-}
-
 bool resists_poison() { return player->resist_poison || player->poison_resist_turns || player->immune_poison; }
 
 void soft_landing() { print_message("落し穴の底に柔らかに着地した。"); }
@@ -37,9 +34,7 @@ void dart_trap(void (*harm)()) {
   harm();
 }
 
-void drain(int stat) {
-  if (command_links.drain_stat) command_links.drain_stat(stat);
-}
+void drain(int stat) { drain_player_stat(stat); }
 
 // The spiked pits (poisoned or not).
 void spiked_pit(bool poisoned) {
@@ -120,11 +115,11 @@ void trigger_floor_trap(int row, int col) {
       break;
     case 22:
       print_message("炎に包まれた！");
-      elemental_damage(command_links.fire_damage, roll_dice(4, 6), "炎のトラップ");
+      fire_damage_player(roll_dice(4, 6), "炎のトラップ");
       break;
     case 23:
       print_message("酸が吹きかけられた！");
-      elemental_damage(command_links.acid_damage, roll_dice(4, 6), "酸のトラップ");
+      acid_damage_player(roll_dice(4, 6), "酸のトラップ");
       break;
     case 24:
       dart_trap([] { set_slow_turns(player->slow_turns + 20 + random_below(20)); });

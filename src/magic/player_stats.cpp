@@ -1,5 +1,7 @@
-// Raising a stat and restoring a drained one.
+// Raising a stat, lowering it and restoring a drained one.
 #include "magic/player_stats.h"
+
+#include <algorithm>
 
 #include "interface/prompts.h"
 #include "player/player.h"
@@ -9,6 +11,24 @@ const char *const player_stat_names[6] = {"腕力", "知能", "賢さ", "器用�
 
 namespace {
 constexpr int STAT_RAISE_LIMIT = 117;  // 18/99
+constexpr int STAT_EIGHTEEN = 18;
+
+// The stat after a loss of amount points from v (v itself when below 4).
+int stat_after_loss(int v, int amount) {
+  if (v < 4) return v;
+  const int half = amount / 2;
+  const int floor = amount <= 20 ? STAT_EIGHTEEN : STAT_EIGHTEEN - 1;
+  int result;
+  if (v > STAT_EIGHTEEN) {
+    int k = (v - STAT_EIGHTEEN) / 2 + 1;
+    int loss = amount * (random_below(k / 2 + 1) + k / 2 + 2) / 100;
+    result = v - std::max(loss, half);
+    if (result < STAT_EIGHTEEN) result = floor;
+  } else {
+    result = v - 1 - (amount > 20) - (amount > 50) - (amount > 90);
+  }
+  return std::max(result, 3);
+}
 }  // namespace
 
 bool raise_stat_value(int stat) {
@@ -39,6 +59,23 @@ bool raise_stat_value(int stat) {
 bool reset_stat_to_maximum(int stat) {
   if (player->stat_cur[stat] == player->stat_max[stat]) return false;
   player->stat_cur[stat] = player->stat_max[stat];
+  player->pending_update_flags |= update_bonuses;
+  player->pending_redraw_flags |= redraw_stats;
+  return true;
+}
+
+bool lose_stat_points(int stat, int amount, bool permanent) {
+  const int v = player->stat_cur[stat];
+  const int m = player->stat_max[stat];
+  const int lowered = stat_after_loss(v, amount);
+  int lowered_max = m;
+  if (permanent && m > 3) {
+    lowered_max = stat_after_loss(m, amount);
+    if (m == v || lowered_max < lowered) lowered_max = lowered;
+  }
+  if (lowered == v && lowered_max == m) return false;
+  player->stat_cur[stat] = static_cast<int16_t>(lowered);
+  player->stat_max[stat] = static_cast<int16_t>(lowered_max);
   player->pending_update_flags |= update_bonuses;
   player->pending_redraw_flags |= redraw_stats;
   return true;

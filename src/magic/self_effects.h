@@ -1,22 +1,34 @@
-// Effects applied to the player directly by spells, items and store services: healing,
-// restoring and raising a stat, lifting curses and restoring experience. Each reports whether
-// it did something.
+// Effects that spells, prayers, potions, scrolls, staffs, rods, activations and store services
+// apply to the player directly: healing, the warding glyph, stat drain, restoration and gain,
+// curse removal, restored experience, identifying or forgetting the inventory, the
+// self-knowledge list and word of recall. Each routine that reports something tells whether
+// it did anything, which decides whether an item's use was noticed.
 #pragma once
 
-#include "objects/object.h"
+struct object_record;
 
-// Heals n hit points with a message graded by n; false at full hit points.
+// Heals n hit points with a message by the amount; false at full hit points.
 bool heal_player(int n);
-// Restores a drained stat ("元通りに%sなった気がする。"); false when it was not drained.
+// A glyph of warding on the player's grid when it is plain floor without objects.
+void place_warding_glyph_under_player();
+// A stat (STAT_STR ...) is drained unless sustained; true when something was reported.
+bool drain_player_stat(int stat);
+// The stat back to its maximum; true when it was below.
 bool restore_player_stat(int stat);
-// Restores the stat and raises it; true when either happened.
+// The stat restored and raised; true when either happened.
 bool raise_and_restore_player_stat(int stat);
-// Uncurses one object: the cursed bit goes, a pseudo-identification mark (or none) becomes
-// "uncursed" and the object counts as sensed.
+// Every inventory object identified, its kind made aware.
+void identify_inventory();
+// The object's curse lifted (its sensing mark says so).
 void lift_curse_from_object(object_record *object);
-// Uncurses every worn object whose curse is light (or heavy too); never a permanent curse.
-// The number uncursed.
+// Lifts the curses of the worn objects (heavy curses too with heavy_too, never a permanent
+// one); the number lifted.
 int lift_equipment_curses(bool heavy_too);
-// Brings experience back to its maximum ("生命力が戻ってきた気がする。"); false when nothing
-// was lost.
+// Experience back to its maximum; true when it was below.
 bool restore_player_experience();
+// The self-knowledge list on a saved screen, page by page.
+void show_player_status_list();
+// Forgets what the player knew of the inventory's objects and the level map; true.
+bool forget_object_knowledge();
+// Starts or cancels word of recall.
+void toggle_word_of_recall();

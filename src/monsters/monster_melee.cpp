@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "commands/command_links.h"
 #include "commands/melee.h"
 #include "data/flag_names.h"
 #include "data/monster_race.h"
 #include "dungeon/grid.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
+#include "magic/elemental_harm.h"
+#include "magic/self_effects.h"
 #include "monsters/monster.h"
 #include "monsters/monster_lore.h"
 #include "monsters/monster_name.h"
@@ -114,22 +115,17 @@ int draw_pack_slot(int tries, Test test) {
   return -1;
 }
 
-// An element's blow: its harm routine, with the plain damage until the elemental harm to the
-// pack is in the game.
+// An element's blow goes through the element's harm routine.
 void elemental_blow(int effect, int d, const char *killer) {
-  void (*harm)(int, const char *) = nullptr;
-  if (effect == EFFECT_ACID) harm = command_links.acid_damage;
-  if (effect == EFFECT_FIRE) harm = command_links.fire_damage;
-  if (harm) {
-    harm(d, killer);
-  } else {
-    damage_player(d, killer);
+  switch (effect) {
+    case EFFECT_ACID: acid_damage_player(d, killer); break;
+    case EFFECT_ELEC: electricity_damage_player(d, killer); break;
+    case EFFECT_FIRE: fire_damage_player(d, killer); break;
+    default: cold_damage_player(d, killer); break;
   }
 }
 
-void drain_stat(int stat) {
-  if (command_links.drain_stat) command_links.drain_stat(stat);
-}
+void drain_stat(int stat) { drain_player_stat(stat); }
 
 // Magic devices in the pack lose their energy to the monster, which heals by it.
 void drain_charges(int m, int level) {
@@ -376,8 +372,8 @@ void monster_melee_attack(int m) {
           hurt(true);
           break;
         case EFFECT_UN_BONUS:
-          // Disenchanting the equipment comes with the elemental harm routines.
           hurt(true);
+          if (!player->resist_disenchantment) disenchant_equipment();
           monster_learn_player_resistance(m, LEARN_DISEN);
           break;
         case EFFECT_UN_POWER:
@@ -478,10 +474,12 @@ void monster_melee_attack(int m) {
           if (!player->resist_chaos) set_hallucination_turns(player->hallucination_turns + random_below(level / 2) + 4);
           monster_learn_player_resistance(m, LEARN_CHAOS);
           break;
-        case EFFECT_DISEASE:
-          // The infection itself comes with the elemental harm routines.
+        case EFFECT_DISEASE: {
+          const int severity = d;
           hurt(true);
+          infect_player(severity);
           break;
+        }
         case EFFECT_LOSE_STR: case EFFECT_LOSE_INT: case EFFECT_LOSE_WIS: case EFFECT_LOSE_DEX:
         case EFFECT_LOSE_CON: case EFFECT_LOSE_CHR:
           hurt(true);

@@ -1,19 +1,21 @@
-// The entry points through which a monster's turn reaches magic: a spell chosen and cast,
-// and the bursts of auras and of the player's monster traps. The projection engine and the
-// monster spells fill these in; until then no spell is ever cast and no burst goes off.
+// Monster magic: the spell a monster casts when its spell roll succeeds, and the launchers
+// that carry a monster's bolts, beams, balls, auras and breaths to the player through the
+// projection engine (the monster is the source; its own grid is never affected).
 #pragma once
 
 // The spell roll of take_monster_turn succeeded: chooses a spell and a target and casts it;
 // true when a spell was cast (the turn then ends).
 bool monster_cast_spell(int m);
 
-// A monster's aura bursts round its own grid (radius, damage, projection type); the player,
-// the grids and the objects are touched, monsters are not.
-void burst_monster_aura(int m, int type, int damage, int radius);
-
-// A ball from a monster trap the player set, centred on its grid, as if the player cast it.
-void burst_trap_ball(int y, int x, int type, int damage, int radius);
-
-// A projection on every monster in line of sight of a grid within distance (dispelling,
-// or the wariness a sprung trap spreads).
-void project_on_monsters_in_sight(int y, int x, int distance, int type, int damage);
+// A bolt from the monster at the player (stops at the first monster or the player).
+bool monster_bolt_at_player(int m, int type, int damage);
+// A beam of the given length from the monster towards the player.
+bool monster_beam_at_player(int m, int type, int damage, int length);
+// A ball from the monster that bursts at a grid.
+bool monster_cast_ball_at_grid(int m, int type, int damage, int radius, int y, int x);
+// The monster's aura bursts round its own grid: the grids, the objects and the player are
+// touched, monsters are not.
+bool monster_aura_burst(int m, int type, int damage, int radius);
+// A breath: an arc of the given width from the monster towards the player (radius 0 = 20),
+// whose damage falls off more slowly the narrower it is.
+bool monster_breathe_arc(int degrees, int m, int type, int damage, int radius);

@@ -6,11 +6,12 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "interface/prompts.h"
+#include "magic/launch.h"
+#include "magic/projection.h"
 #include "monsters/monster.h"
 #include "monsters/monster_damage.h"
 #include "monsters/monster_lore.h"
 #include "monsters/monster_name.h"
-#include "monsters/monster_spells.h"
 #include "monsters/monster_turn.h"
 #include "monsters/place_monster.h"
 #include "monsters/teleport.h"
@@ -22,8 +23,10 @@ namespace {
 constexpr int TRAP_BASIC = 64;
 constexpr int TRAP_STURDY = 65, TRAP_SLOW = 66, TRAP_CONFUSE = 67, TRAP_POISON = 68, TRAP_DRAIN = 69;
 constexpr int TRAP_ELEC = 70, TRAP_EXPLODE = 71, TRAP_PORTAL = 72, TRAP_DISPEL = 73;
-constexpr int PROJECT_ELEC = 17, PROJECT_POIS = 20, PROJECT_FIRE = 18, PROJECT_SHARD = 22;
-constexpr int PROJECT_DRAIN_LIFE = 58, PROJECT_DISP_ALL = 49, PROJECT_WARINESS = 50;
+// A trap's ball bursts on its grid as if the player cast it.
+void burst_trap_ball(int y, int x, int type, int damage) {
+  explode_ball_at_grid(PROJECTION_BY_PLAYER, 3, y, x, damage, type);
+}
 
 bool has(const monster_race &race, int word, uint32_t bits) { return (race.flags[word] & bits) != 0; }
 
@@ -144,24 +147,24 @@ void spring_monster_trap(int m, int y, int x) {
       break;
     }
     case TRAP_POISON:
-      burst_trap_ball(y, x, PROJECT_POIS, 2 * power / 3, 3);
+      burst_trap_ball(y, x, proj_poison, 2 * power / 3);
       break;
     case TRAP_DRAIN:
-      burst_trap_ball(y, x, PROJECT_DRAIN_LIFE, 3 * power / 4, 3);
+      burst_trap_ball(y, x, proj_drain_life, 3 * power / 4);
       break;
     case TRAP_ELEC:
-      burst_trap_ball(y, x, PROJECT_ELEC, 7 * power / 8, 3);
+      burst_trap_ball(y, x, proj_electricity, 7 * power / 8);
       break;
     case TRAP_EXPLODE:
-      burst_trap_ball(y, x, PROJECT_FIRE, 3 * power / 8, 3);
-      burst_trap_ball(y, x, PROJECT_SHARD, 3 * power / 8, 3);
+      burst_trap_ball(y, x, proj_fire, 3 * power / 8);
+      burst_trap_ball(y, x, proj_shards, 3 * power / 8);
       break;
     case TRAP_PORTAL:
       if (visible) say(m, "%^sはテレポートした。");
       teleport_monster_away(m, power / 10 + 5);
       break;
     case TRAP_DISPEL:
-      project_on_monsters_in_sight(y, x, 20, PROJECT_DISP_ALL, random_below(power) + power + 1);
+      project_on_monsters_near_point(y, x, proj_dispel_all, random_below(power) + power + 1);
       break;
     default:
       died = damage_monster(m, power / 2, &fear, death_text, DAMAGE_SOURCE_PLAYER);
@@ -170,6 +173,6 @@ void spring_monster_trap(int m, int y, int x) {
   monster = live_monster(m);
   died = died || !monster;
   if (!died && fear && monster->visible) say(m, "%^sは恐怖して逃げだした！");
-  project_on_monsters_in_sight(y, x, 20, PROJECT_WARINESS, 0);
+  project_on_monsters_near_point(y, x, proj_trap_alarm, 0);
   if (breaks && grid_terrain[y][x] == trap) break_trap(y, x);
 }

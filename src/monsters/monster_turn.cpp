@@ -138,7 +138,7 @@ void recover_monster(int m) {
        (monster->distance <= 5 && (grid_info[y][x] & GRID_CLEAR_LINE)))) {
     monster_aura aura = get_monster_aura(monster->race);
     if (monster->visible) lore_learn_flags(monster->race, 1, RF2_CLOUD_SURROUND);
-    if (aura.type) burst_monster_aura(m, aura.type, aura.damage, aura.radius);
+    if (aura.type) monster_aura_burst(m, aura.type, aura.damage, aura.radius);
     if (!live_monster(m)) return;
   }
 

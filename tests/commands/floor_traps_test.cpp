@@ -12,8 +12,7 @@
 
 namespace {
 
-std::vector<std::pair<int, std::string>> harm;
-int summons, drained_stat;
+int summons;
 
 // Hit points are full at the start of each test, high enough that no trap kills.
 constexpr int FULL_HP = 20000;
@@ -28,13 +27,8 @@ protected:
           "XXXXX"});
     random_quick_mode = false;
     start_random_sequence(7);
-    harm.clear();
     summons = 0;
-    drained_stat = -1;
-    command_links.fire_damage = [](int d, const char *cause) { harm.push_back({d, std::string("fire:") + cause}); };
-    command_links.acid_damage = [](int d, const char *cause) { harm.push_back({d, std::string("acid:") + cause}); };
     command_links.summon_monster_near = [](int, int) { summons++; };
-    command_links.drain_stat = [](int stat) { drained_stat = stat; };
     player->level_number = 3;
     heal();
   }
@@ -132,13 +126,20 @@ TEST_F(floor_traps_test, runes_elements_darts_and_gases) {
   spring(21);
   EXPECT_FALSE(player->row == 2 && player->col == 2) << "the teleport rune moves the player";
   EXPECT_EQ(grid_monster[player->row][player->col], -1);
+  // Fire and acid go through the elemental harm (no armor, nothing in the pack: the plain 4d6).
+  for (int code : {22, 23}) {
+    heal();
+    spring(code);
+    EXPECT_GE(harm_taken(), 4) << code;
+    EXPECT_LE(harm_taken(), 24) << code;
+  }
+  heal();
+  player->resist_fire = 1;
+  player->fire_resist_turns = 10;
   spring(22);
-  spring(23);
-  ASSERT_EQ(harm.size(), 2u);
-  EXPECT_EQ(harm[0].second, "fire:炎のトラップ");
-  EXPECT_EQ(harm[1].second, "acid:酸のトラップ");
-  EXPECT_GE(harm[0].first, 4);
-  EXPECT_LE(harm[0].first, 24);
+  EXPECT_LE(harm_taken(), 3) << "two resistances leave a ninth";
+  player->resist_fire = 0;
+  player->fire_resist_turns = 0;
 
   // Darts against no armor hit 95 times in 100.
   player->base_ac = 0;
@@ -155,9 +156,11 @@ TEST_F(floor_traps_test, runes_elements_darts_and_gases) {
   EXPECT_GT(hits, 80);
   const int stats[] = {STAT_STR, STAT_DEX, STAT_CON};
   for (int code = 25; code <= 27; code++) {
-    drained_stat = -1;
-    for (int i = 0; i < 20 && drained_stat < 0; i++) spring(code);
-    EXPECT_EQ(drained_stat, stats[code - 25]);
+    const int stat = stats[code - 25];
+    player->stat_cur[stat] = player->stat_max[stat] = 15;
+    for (int i = 0; i < 20 && player->stat_cur[stat] == 15; i++) spring(code);
+    EXPECT_LT(player->stat_cur[stat], 15) << "the dart of trap " << code << " drains its stat";
+    EXPECT_EQ(player->stat_max[stat], 15) << "only for a while";
   }
 
   spring(28);
