@@ -102,9 +102,16 @@ void MagicWorld::SetUp() {
   kinds[KIND_ROD].pval = 10;
   object_kind_array = kinds.data();
   object_kind_names = kind_names;
+  saved_artifacts = artifact_array;
+  artifacts.assign(2, artifact_record{});
+  std::strcpy(artifacts[1].name_en, "of Light");
+  std::strcpy(artifacts[1].name_jp, "光の");
+  artifacts[1].cost = 1000;
+  artifact_array = artifacts.data();
 
   limits.monster_race_count = RACE_COUNT;
   limits.object_kind_count = KIND_COUNT;
+  limits.artifact_count = 2;
   limits.monster_list_size = 64;
   limits.object_list_size = 128;
   saved_limits = game_limits;
@@ -184,6 +191,7 @@ void MagicWorld::TearDown() {
   monster_race_names = saved_race_names;
   object_kind_array = saved_kinds;
   object_kind_names = saved_kind_names;
+  artifact_array = saved_artifacts;
   game_limits = saved_limits;
   level_ready = 0;
   level_feeling = 0;

@@ -77,6 +77,8 @@ class MagicWorld : public ::testing::Test {
 
   std::vector<monster_race> races;
   std::vector<object_kind> kinds;
+  std::vector<artifact_record> artifacts;  // 1: an artifact of any kind
+  artifact_record *saved_artifacts = nullptr;
   limits_record limits{};
   limits_record *saved_limits = nullptr;
   monster_race *saved_races = nullptr;
