@@ -5,6 +5,7 @@
 
 #include "data/flag_names.h"
 #include "magic/elemental_harm.h"
+#include "magic/player_stats.h"
 #include "magic_fixture.h"
 #include "objects/object.h"
 #include "player/player.h"
