@@ -164,12 +164,17 @@ void refresh_row_all_pictures(int row, int first, int last) {
   memcpy(old_screen->pair_flags[row] + first, pairs + first, (size_t)(last - first + 1));
 }
 
-// Draws one cell of the old screen again (two cells for the first half of a pair), to
-// take a soft cursor off it.
+// Draws the cell under the cursor again from the old screen, to take a soft cursor off it:
+// a whole two-cell character or tile, whichever half the cursor stood on, so that a lone
+// second byte or a filler is never sent.
 static void erase_soft_cursor(term_record *term) {
   term_screen *old_screen = term->old_screen;
   int x = old_screen->cursor_column, y = old_screen->cursor_row;
   if (x >= term->width || y >= term->height) return;
+  if (x > 0 && ((old_screen->pair_flags[y][x] & TERM_PAIR_SECOND) ||
+                (old_screen->attributes[y][x] == TERM_FILLER &&
+                 (uint8_t)old_screen->characters[y][x] == TERM_FILLER)))
+    x--;
   int count = (old_screen->pair_flags[y][x] & TERM_PAIR_FIRST) && x < term->width - 1 ? 2 : 1;
   uint8_t attribute = old_screen->attributes[y][x];
   char character = old_screen->characters[y][x];

@@ -186,6 +186,29 @@ TEST_F(TermRefresh, SoftCursorIsBigOverWideCellsAndErasedWhenMoved) {
   refresh_term();
   ASSERT_EQ(cell_calls().size(), 1u);
   EXPECT_EQ(cell_calls()[0].kind, MEMORY_TERM_PICTURE);
+
+  // Off the second half of the double-byte character or the tile's filler (a command menu
+  // over the map leaves the cursor there): the whole character or tile is drawn again.
+  struct {
+    int column;
+    memory_term_call_kind kind;
+    int start, count;
+  } halves[] = {{11, MEMORY_TERM_TEXT, 10, 2}, {21, MEMORY_TERM_PICTURE, 20, 1}};
+  for (const auto &h : halves) {
+    move_term_cursor(h.column, 5);
+    refresh_term();
+    memory_term_clear_calls(&memory);
+    move_term_cursor(0, 0);
+    refresh_and_check();
+    calls = cell_calls();
+    ASSERT_EQ(calls.size(), 1u) << h.column;
+    EXPECT_EQ(calls[0].kind, h.kind) << h.column;
+    EXPECT_EQ(calls[0].column, h.start) << h.column;
+    EXPECT_EQ(calls[0].count, h.count) << h.column;
+    if (h.kind == MEMORY_TERM_TEXT) {
+      EXPECT_EQ(calls[0].bytes, KAN);
+    }
+  }
 }
 
 TEST_F(TermRefresh, BlankLineOverTextIsOneWipe) {
