@@ -1,12 +1,14 @@
 // The text file viewer: reads a file once into its visible lines (control lines give the
 // menu entries and the anchor), then shows a page at a time and answers the viewer's keys.
-// Menu entries and the '%' command open further viewers inside this one.
+// Menu entries and the '%' command open further viewers inside this one, up to a bound; past
+// it a further file replaces the one shown.
 
 #include "commands/text_viewer.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,11 @@ constexpr uint8_t COLOR_WHITE = 1;
 constexpr uint8_t COLOR_YELLOW = 11;
 
 constexpr const char *control_prefix = "***** ";
+
+// The viewers open inside one another at most; a file opened from the deepest one takes its
+// place instead, so that following menu entries round and round never exhausts the stack.
+constexpr int VIEWER_NESTING_LIMIT = 16;
+int open_viewer_count = 0;
 
 struct text_viewer_state {
   char file_name[NAME_SIZE];
@@ -174,12 +181,10 @@ void draw_page(const text_viewer_state *viewer, int page, int height) {
   }
 }
 
-}  // namespace
-
-bool show_text_file(const char *name, const char *caption, int first_line, int mode) {
-  // Nested viewers (menu entries, '%') each have their own state.
-  text_viewer_state state{};
-  text_viewer_state *viewer = &state;
+// A viewer of the named file, read whole; null (after the message) when it cannot be opened.
+std::unique_ptr<text_viewer_state> load_viewer(const char *name, const char *caption, int first_line) {
+  // On the heap: viewers nest, and each state is several kilobytes.
+  auto viewer = std::make_unique<text_viewer_state>();
   viewer->first_line = first_line;
 
   copy_text_bounded(viewer->file_name, name ? name : "", sizeof viewer->file_name);
@@ -189,19 +194,46 @@ bool show_text_file(const char *name, const char *caption, int first_line, int m
     copy_text_bounded(viewer->anchor, hash + 1, sizeof viewer->anchor);
   }
 
-  std::FILE *file = open_viewed_file(viewer, caption);
+  std::FILE *file = open_viewed_file(viewer.get(), caption);
   if (!file) {
     print_message_format("'%s'をオープンできません。", viewer->file_name);
     flush_pending_message();
-    return true;
+    return nullptr;
   }
-  read_viewed_file(viewer, file);
+  read_viewed_file(viewer.get(), file);
   close_file_stream(file);
+  return viewer;
+}
+
+// Counts one open viewer while it lives.
+struct open_viewer_scope {
+  open_viewer_scope() { open_viewer_count++; }
+  ~open_viewer_scope() { open_viewer_count--; }
+};
+
+}  // namespace
+
+bool show_text_file(const char *name, const char *caption, int first_line, int mode) {
+  std::unique_ptr<text_viewer_state> viewer = load_viewer(name, caption, first_line);
+  if (!viewer) return true;
+  open_viewer_scope open;
 
   int width = 80, height = 24;
   get_term_size(&width, &height);
   int page = height - 4 > 1 ? height - 4 : 1;
   int count = static_cast<int>(viewer->lines.size());
+
+  // Opens another file from this viewer: inside it while the bound allows, else in its place.
+  // False when the player left the other viewer with '?'.
+  auto open_other = [&](const char *other) {
+    if (open_viewer_count < VIEWER_NESTING_LIMIT) return show_text_file(other, nullptr, 0, mode);
+    std::unique_ptr<text_viewer_state> replacement = load_viewer(other, nullptr, 0);
+    if (replacement) {
+      viewer = std::move(replacement);
+      count = static_cast<int>(viewer->lines.size());
+    }
+    return true;
+  };
 
   for (;;) {
     clear_term();
@@ -212,7 +244,7 @@ bool show_text_file(const char *name, const char *caption, int first_line, int m
     if (viewer->searching) {
       // The first line that holds the search text becomes the top line.
       int line = viewer->first_line;
-      while (line < count && !line_contains(viewer, viewer->lines[line], viewer->search)) line++;
+      while (line < count && !line_contains(viewer.get(), viewer->lines[line], viewer->search)) line++;
       viewer->searching = false;
       if (line >= count) {
         ring_bell_and_flush("検索対象文字列は見つかりませんでした！");
@@ -221,14 +253,14 @@ bool show_text_file(const char *name, const char *caption, int first_line, int m
       }
       viewer->first_line = line;
     }
-    draw_page(viewer, page, height);
+    draw_page(viewer.get(), page, height);
 
     int key = read_key();
 
     if (viewer->is_menu) {
       int slot = menu_slot_of_key(key);
       if (slot >= 0 && viewer->menu[slot][0]) {
-        if (!show_text_file(menu_target(viewer->menu[slot]), nullptr, 0, mode)) return true;
+        if (!open_other(menu_target(viewer->menu[slot]))) return true;
         continue;
       }
     }
@@ -269,7 +301,7 @@ bool show_text_file(const char *name, const char *caption, int first_line, int m
       case '%': {
         char typed[EDIT_SIZE] = "help.hlp";
         if (edit_on_bottom_row("ファイル・ネーム: ", typed, sizeof typed, height)) {
-          if (!show_text_file(typed, nullptr, 0, mode)) return false;
+          if (!open_other(typed)) return false;
         }
         break;
       }

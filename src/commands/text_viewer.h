@@ -1,7 +1,8 @@
 // The text file viewer and the help command. One viewer shows every text file of the game:
 // the help files and their menus, the spoiler files, the option help anchors and the
 // temporary files other screens write. It pages, searches and highlights, jumps to a line,
-// follows menu entries to other files and opens a file by name.
+// follows menu entries to other files and opens a file by name. Viewers opened from viewers
+// nest 16 deep at most; from the deepest, a further file takes the place of the one shown.
 //
 // File conventions: a line beginning with "***** " is a control line, never shown and not
 // counted. "***** [x] name" (x a lower-case letter or a digit) makes the file a menu whose

@@ -291,6 +291,19 @@ TEST_F(TextViewerTest, MenuEntriesOpenTheirFilesAndQuestionMarkLeavesTheMenu) {
   }
 }
 
+// A menu that names itself, followed 2,000 times: the viewers nest only so deep, then each
+// further open takes the place of the file shown, so a few Escapes leave them all.
+TEST_F(TextViewerTest, MenusOpenedInsideOneAnotherStayBounded) {
+  write_help("loop.hlp", "the loop\n***** [a] loop.hlp\n");
+  std::vector<std::string> with_escapes(2000, "a");
+  with_escapes.insert(with_escapes.end(), 100, "\x1b");
+  EXPECT_TRUE(view("loop.hlp", with_escapes));
+  EXPECT_EQ(snapshots.back().rows[2], "the loop");
+  ASSERT_GT(next_chunk, 2000u);
+  EXPECT_LE(next_chunk - 2000, 32u);  // Escapes used
+  EXPECT_LT(next_chunk, with_escapes.size());
+}
+
 TEST_F(TextViewerTest, NamesAreLookedUpInTheHelpThenTheInfoDirectory) {
   write_help("both.txt", "from help\n");
   write_file(root + "info/both.txt", "from info\n");
