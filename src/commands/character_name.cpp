@@ -21,12 +21,6 @@ bool is_ascii_alphanumeric(unsigned char byte) {
   return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
 }
 
-// A second byte that makes a real double-byte character with a lead byte. Anything else
-// (NUL, a control byte, '/', '.', ...) must not ride into a file name behind a lead byte.
-bool is_sjis_trail_byte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
 // The file name of a base name: its UTF-8 form, or, for a double-byte character the file
 // system cannot take, the name with every byte from 0x80 up made '_'.
 void base_name_to_file_name(const char *base, char *file_name, std::size_t size) {
@@ -51,6 +45,7 @@ int make_base_name(const char *name, char *out, std::size_t size) {
   std::size_t length = 0;
   for (std::size_t i = 0; i < CHARACTER_NAME_SIZE && name[i]; i++) {
     const unsigned char byte = static_cast<unsigned char>(name[i]);
+    // Only a real second byte rides into a file name behind a lead byte.
     if (is_sjis_lead_byte(byte) && i + 1 < CHARACTER_NAME_SIZE &&
         is_sjis_trail_byte(static_cast<unsigned char>(name[i + 1]))) {
       full[length++] = name[i];

@@ -15,6 +15,7 @@
 
 bool message_pending;
 int message_column;
+int text_entry_depth;
 int screen_save_depth;
 int16_t screen_cover_count;
 
@@ -268,9 +269,17 @@ bool edit_text_line(char *buffer, std::size_t size) {
   uint8_t typed_lengths[80];
   int typed = 0;
   bool escaped = false;
+  // A key read after a lead byte that it could not complete, to be taken as itself next.
+  bool held = false;
+  int held_key = 0;
+  struct text_entry_scope {
+    text_entry_scope() { text_entry_depth++; }
+    ~text_entry_scope() { text_entry_depth--; }
+  } entry;
   for (;;) {
     move_term_cursor(col + static_cast<int>(position), row);
-    int key = read_key();
+    int key = held ? held_key : read_key();
+    held = false;
     if (key == KEY_ESCAPE) {
       escaped = true;
       break;
@@ -281,6 +290,12 @@ bool edit_text_line(char *buffer, std::size_t size) {
     } else if (is_sjis_lead_byte(static_cast<unsigned char>(key))) {
       key_raw_mode = true;
       int second = read_key();
+      if (second < 0 || second > 0xFF || !is_sjis_trail_byte(static_cast<unsigned char>(second))) {
+        // No character: the lead byte is dropped and the key acts as itself.
+        held = true;
+        held_key = second;
+        continue;
+      }
       if (position + 2 <= room) {
         buffer[position++] = static_cast<char>(key);
         buffer[position++] = static_cast<char>(second);
@@ -292,6 +307,8 @@ bool edit_text_line(char *buffer, std::size_t size) {
       if (position < room) {
         buffer[position++] = static_cast<char>(key);
         typed_lengths[typed++] = 1;
+      } else {
+        ring_bell_and_flush(invalid_edit_key_text);
       }
     } else {
       ring_bell_and_flush(invalid_edit_key_text);

@@ -15,6 +15,9 @@
 // A message stands on the top line, unacknowledged, and the next one goes at this column.
 extern bool message_pending;
 extern int message_column;
+// How many line editors are running (edit_text_line): above 0 while the player types text,
+// so that the front end takes text from an input method only then.
+extern int text_entry_depth;
 // Nesting of save_screen: the screen is saved at the outermost level only.
 extern int screen_save_depth;
 // Full-screen views covering the map (map and sidebar redraws wait while it is non-zero).
@@ -57,8 +60,9 @@ bool prompt_for_text(const char *prompt, char *buffer, std::size_t size);
 // player's answer (or maximum for a text that begins with a letter), or 1.
 int prompt_for_quantity(const char *prompt, int maximum);
 // Edits the buffer in place on the field at the cursor. The first typed character replaces
-// the shown text; Backspace removes a whole double-byte character. False for Escape (the
-// buffer is then empty).
+// the shown text; Backspace removes a whole double-byte character. A lead byte followed by a
+// key that cannot be a second byte is dropped and the key acts as itself; a character that
+// does not fit rings the bell. False for Escape (the buffer is then empty).
 bool edit_text_line(char *buffer, std::size_t size);
 
 // --- Commands ------------------------------------------------------------------------------

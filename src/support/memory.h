@@ -35,6 +35,11 @@ inline bool is_sjis_lead_byte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 inline bool is_sjis_lead_byte(char byte) { return is_sjis_lead_byte(static_cast<unsigned char>(byte)); }
+// Whether a byte can be the second byte of a two-byte character (0x40-0x7E, 0x80-0xFC): a
+// control byte, a blank or Delete after a lead byte makes no character.
+inline bool is_sjis_trail_byte(unsigned char byte) {
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
 
 // The length of the longest prefix of text[0..length) that does not end in the first byte of
 // a two-byte character whose second byte lies at or past length. Used by every routine that

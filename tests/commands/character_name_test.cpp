@@ -155,4 +155,28 @@ TEST_F(character_name_test, typed_name_and_escape) {
   EXPECT_STREQ(options->character_name, "Bob");
 }
 
+// A lead byte followed by a key that cannot be its second byte is no character: the lead byte
+// is dropped and the key does what it always does, so no broken pair reaches the name.
+TEST_F(character_name_test, a_lead_byte_before_a_key_that_ends_no_pair_is_dropped) {
+  struct {
+    const char *what, *keys, *name;
+  } cases[] = {
+      {"Backspace", "nBob\x82\bx\r", "Box"},
+      {"Delete", "nBob\x82\x7fx\r", "Box"},
+      {"Return", "nBob\x82\r", "Bob"},
+      {"newline", "nBob\x82\n", "Bob"},
+      {"Escape", "nBob\x82\x1b", "Old"},
+      {"blank", "nBob\x82 x\r", "Bob x"},
+      {"a control key", "nBob\x82\x01x\r", "Bobx"},
+      {"Tab", "nBob\x82\tx\r", "Bobx"},
+  };
+  for (const auto &c : cases) {
+    set_name("Old");
+    type_slowly(c.keys);
+    EXPECT_NO_THROW(prompt_character_name()) << c.what;
+    EXPECT_STREQ(options->character_name, c.name) << c.what;
+    EXPECT_EQ(options->base_name, base_name_of(c.name)) << c.what;
+  }
+}
+
 }  // namespace

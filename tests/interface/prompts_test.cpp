@@ -188,6 +188,7 @@ struct edit_case {
   const char *later;  // typed after a bell's flush
   bool accepted;
   const char *result;
+  int bells = -1;  // bells rung, when checked
 };
 
 TEST_F(PromptsTest, LineEditorNeverLeavesHalfACharacter) {
@@ -198,11 +199,21 @@ TEST_F(PromptsTest, LineEditorNeverLeavesHalfACharacter) {
       {"Backspace first clears the default", "abc", 20, "\b\r", "", true, ""},
       {"a character that fits", "", 4, "aあ\r", "", true, "aあ"},
       {"a double-byte character with one place left", "", 4, "ab", "あ\r", true, "ab"},
-      {"katakana and a full field", "", 4, "\xb1\xb2\xb3\xb4\r", "", true, "\xb1\xb2\xb3"},
+      {"katakana past a full field rings the bell", "", 4, "\xb1\xb2\xb3", "\xb4\r", true, "\xb1\xb2\xb3", 1},
       {"an unusable key rings the bell", "", 20, "\x01", "z\r", true, "z"},
       {"Escape", "abc", 20, "q\x1b", "", false, ""},
       {"a long default is cut whole", "あいう", 6, "\r", "", true, "あい"},
+      // A lead byte whose next key cannot be a second byte is dropped; the key acts as itself.
+      {"lead byte, Backspace", "", 20, "ab\x82\b\r", "", true, "a", 0},
+      {"lead byte, Delete", "", 20, "ab\x82\x7f\r", "", true, "a", 0},
+      {"lead byte, Return", "", 20, "ab\x82\r", "", true, "ab", 0},
+      {"lead byte, newline", "", 20, "ab\x82\n", "", true, "ab", 0},
+      {"lead byte, blank", "", 20, "ab\x82 c\r", "", true, "ab c", 0},
+      {"lead byte, Escape", "", 20, "ab\x82\x1b", "", false, "", 0},
+      {"lead byte, a control key", "", 20, "ab\x82\x01", "c\r", true, "abc", 1},
+      {"lead byte, then a lead byte as its second byte", "", 20, "\x82\x82\xa0\r", "", true, "\x82\x82\xa0", 0},
   };
+  options[OPTION_RING_BELL] = 1;
   for (const edit_case &c : cases) {
     SCOPED_TRACE(c.name);
     char buffer[32];
@@ -214,8 +225,13 @@ TEST_F(PromptsTest, LineEditorNeverLeavesHalfACharacter) {
       char one[2] = {*k, 0};
       type_after(10, one);
     }
+    long bells = screen.extra_counts[TERM_EXTRA_BELL];
     EXPECT_EQ(edit_text_line(buffer, c.size), c.accepted);
     EXPECT_STREQ(buffer, c.result);
+    if (c.bells >= 0) {
+      EXPECT_EQ(screen.extra_counts[TERM_EXTRA_BELL] - bells, c.bells);
+    }
+    EXPECT_EQ(text_entry_depth, 0);
     std::string row = screen_row(5);
     if (c.accepted) {
       EXPECT_EQ(row.size() > 10 ? row.substr(10) : "", c.result);
