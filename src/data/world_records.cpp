@@ -1,8 +1,10 @@
 // Line parsers of the limits, terrain, vault, flavor and names files.
 #include "data/world_records.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 limits_record *game_limits = nullptr;
 terrain_record *terrain_array = nullptr;
@@ -16,6 +18,15 @@ char *flavor_names = nullptr;
 char *flavor_text = nullptr;
 names_table *name_trigram_counts = nullptr;
 
+namespace {
+
+// The largest text or name buffer a data file may ask for: far beyond what any of the game's
+// files needs, and small enough that a typing slip cannot take the machine's memory.
+constexpr long LIMITS_CAPACITY_MAX = 16L * 1024 * 1024;
+constexpr long LIMITS_COUNT_MAX = 0xFFFF;
+
+}  // namespace
+
 int parse_limits_line(char *line, data_file_header *head) {
     auto *limits = static_cast<limits_record *>(head->record_array);
     if (line[0] != 'M' || !line[2] || line[3] != ':') return DATA_ERROR_UNDEFINED_DIRECTIVE;
@@ -23,13 +34,14 @@ int parse_limits_line(char *line, data_file_header *head) {
     if (line[2] == 'A') {
         long a1 = 0, a2 = 0, a3 = 0;
         if (std::sscanf(value, "%ld:%ld:%ld", &a1, &a2, &a3) != 3) return DATA_ERROR_SYNTAX;
-        // The fields keep the low 16 bits of each sum.
-        auto u1 = static_cast<unsigned long>(a1), u2 = static_cast<unsigned long>(a2),
-             u3 = static_cast<unsigned long>(a3);
-        limits->artifact_count = static_cast<std::uint16_t>(u1 + u2 + u3 + 1);
-        limits->artifact_range_end[0] = static_cast<std::uint16_t>(u1);
-        limits->artifact_range_end[1] = static_cast<std::uint16_t>(u1 + u2);
-        limits->artifact_range_end[2] = static_cast<std::uint16_t>(u1 + u2 + u3);
+        // Every range and the count (one more than their sum) fit their 16-bit fields.
+        for (long a : {a1, a2, a3})
+            if (a < 0 || a > LIMITS_COUNT_MAX) return DATA_ERROR_VALUE_OUT_OF_RANGE;
+        if (a1 + a2 + a3 + 1 > LIMITS_COUNT_MAX) return DATA_ERROR_VALUE_OUT_OF_RANGE;
+        limits->artifact_count = static_cast<std::uint16_t>(a1 + a2 + a3 + 1);
+        limits->artifact_range_end[0] = static_cast<std::uint16_t>(a1);
+        limits->artifact_range_end[1] = static_cast<std::uint16_t>(a1 + a2);
+        limits->artifact_range_end[2] = static_cast<std::uint16_t>(a1 + a2 + a3);
         return 0;
     }
     std::uint16_t *field = nullptr;
@@ -54,6 +66,12 @@ int parse_limits_line(char *line, data_file_header *head) {
     }
     long number = 0;
     if (std::sscanf(value, "%ld", &number) != 1) return DATA_ERROR_SYNTAX;
+    // A value its field cannot hold is refused rather than cut. The object and monster lists
+    // never use their entry 0, so a list needs at least that one.
+    bool capacity = line[2] == 'T' || line[2] == 'N';
+    bool list = line[2] == 'O' || line[2] == 'M';
+    if (number < (list ? 1 : 0) || number > (capacity ? LIMITS_CAPACITY_MAX : LIMITS_COUNT_MAX))
+        return DATA_ERROR_VALUE_OUT_OF_RANGE;
     if (line[2] == 'T') limits->text_capacity = static_cast<std::uint32_t>(number);
     else if (line[2] == 'N') limits->name_capacity = static_cast<std::uint32_t>(number);
     else *field = static_cast<std::uint16_t>(number);

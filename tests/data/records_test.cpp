@@ -15,7 +15,7 @@ protected:
 };
 
 TEST_F(DataRecords, LimitsLinesSetTheirFields) {
-    auto parsed = parse_text(DATA_FILE_LIMITS, "M:T:70000\nM:N:300\nM:A:10:20:5\nM:K:70000\nM:G:3\n");
+    auto parsed = parse_text(DATA_FILE_LIMITS, "M:T:70000\nM:N:300\nM:A:10:20:5\nM:K:65535\nM:G:3\n");
     ASSERT_EQ(parsed->result, 0);
     const limits_record &l = parsed->record_at<limits_record>(0);
     EXPECT_EQ(l.text_capacity, 70000u);
@@ -24,12 +24,34 @@ TEST_F(DataRecords, LimitsLinesSetTheirFields) {
     EXPECT_EQ(l.artifact_range_end[0], 10);
     EXPECT_EQ(l.artifact_range_end[1], 30);
     EXPECT_EQ(l.artifact_range_end[2], 35);
-    EXPECT_EQ(l.object_kind_count, 70000 & 0xFFFF);
+    EXPECT_EQ(l.object_kind_count, 65535);
     EXPECT_EQ(l.ghost_template_count, 3);
     EXPECT_EQ(parse_text(DATA_FILE_LIMITS, "M:T:\n")->result, 1);
     EXPECT_EQ(parse_text(DATA_FILE_LIMITS, "M:A:1:2\n")->result, 1);
     EXPECT_EQ(parse_text(DATA_FILE_LIMITS, "M:Z:1\n")->result, 6);
     EXPECT_EQ(parse_text(DATA_FILE_LIMITS, "N:T:1\n")->result, 6);
+}
+
+// A value its field cannot hold is refused at its line (the report then names limits.txt and
+// the line) rather than cut or wrapped into a huge buffer.
+TEST_F(DataRecords, LimitsRefuseValuesTheirFieldsCannotHold) {
+    struct {
+        const char *line;
+        int code;
+    } cases[] = {
+        {"M:T:-1", 8},       {"M:N:-5", 8},          {"M:T:4294967295", 8}, {"M:T:16777217", 8},
+        {"M:T:16777216", 0}, {"M:T:0", 0},           {"M:K:65536", 8},      {"M:K:-1", 8},
+        {"M:K:65535", 0},    {"M:G:0", 0},           {"M:O:0", 8},          {"M:M:0", 8},
+        {"M:O:1", 0},        {"M:A:-1:2:3", 8},      {"M:A:65535:0:0", 8},  {"M:A:65534:0:0", 0},
+        {"M:A:0:0:0", 0},    {"M:A:9999999999999999999:1:1", 8},
+    };
+    for (const auto &c : cases) {
+        auto parsed = parse_text(DATA_FILE_LIMITS, std::string("M:F:6\n") + c.line + "\n");
+        EXPECT_EQ(parsed->result, c.code) << c.line;
+        if (c.code) {
+            EXPECT_EQ(parsed->line, 3) << c.line;
+        }
+    }
 }
 
 TEST_F(DataRecords, TerrainNamesMimicAndGlyph) {
