@@ -70,9 +70,10 @@ int load_raw_cache_image(data_file_header *head, const unsigned char *bytes, std
     std::uint32_t name_used = in.u32();
     std::uint32_t text_used = in.u32();
     in.skip(16);
-    // The record bytes are at least info_size by the layouts; check the total first so that
-    // no allocation is sized by a count the file cannot hold.
-    if (in.remaining() < static_cast<std::uint64_t>(head->info_size) + name_used + text_used) return -1;
+    // The records take info_size bytes, then come the names and the text, and nothing else: a
+    // cache of any other size was cut short, padded or shifted, and is stale. Checked first so
+    // that no allocation is sized by a count the file cannot hold.
+    if (in.remaining() != static_cast<std::uint64_t>(head->info_size) + name_used + text_used) return -1;
 
     head->record_array = alloc_zeroed(head->info_size);
     head->name_buffer = nullptr;
