@@ -77,9 +77,15 @@ void generate_new_level() {
   level_feeling_known = 0;
   theme_allows_uniques = 1;
   int examined = 0;
+  // Whether the last attempt was given up because the object or monster list was full: the
+  // lists are sized by limits.txt, which is then the file to blame.
+  bool lists_overflowed = false;
   for (int attempt = 0;; attempt++) {
-    if (attempt >= GENERATION_ATTEMPT_LIMIT)
-      quit_formatted("%s", "ダンジョンを生成できません。データ・ファイルを確認してください。");
+    if (attempt >= GENERATION_ATTEMPT_LIMIT) {
+      quit_formatted("%s%s", "ダンジョンを生成できません。データ・ファイルを確認してください。",
+                     lists_overflowed ? "\n'limits.txt'ファイルにエラー。" : "");
+    }
+    lists_overflowed = false;
 
     if (dungeon_links.clear_all_objects) dungeon_links.clear_all_objects();
     if (dungeon_links.clear_all_monsters) dungeon_links.clear_all_monsters();
@@ -122,6 +128,7 @@ void generate_new_level() {
       overflow = "モンスターが多すぎる";
     else if (dungeon_links.object_list_full && dungeon_links.object_list_full())
       overflow = "アイテムが多すぎる";
+    lists_overflowed = overflow != nullptr;
 
     if (is_option_on(OPT_AUTO_SCUM) && examined < AUTO_SCUM_LIMIT) {
       examined++;

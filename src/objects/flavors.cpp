@@ -124,7 +124,9 @@ void give_kinds_random_flavors(int tval) {
   for (int k = 1; k < game_limits->object_kind_count; k++) {
     object_kind &kind = object_kind_array[k];
     if (!kind_takes_random_flavor(kind, tval)) continue;
-    if (free_count == 0) quit_program(format_to_static("tval %dに必要な外見が不足している。", tval));
+    // The flavors come from flavor.txt, which the message names.
+    if (free_count == 0)
+      quit_program(format_to_static("tval %dに必要な外見が不足している。\n'flavor.txt'ファイルにエラー。", tval));
     int choice = random_below(free_count);
     for (int f = 1; f < game_limits->flavor_count; f++) {
       if (!flavor_is_free(f, tval)) continue;

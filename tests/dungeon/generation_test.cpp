@@ -10,6 +10,7 @@
 #include "generation_fixture.h"
 #include "support/random.h"
 #include "testing/random_sequence.h"
+#include "testing/support_hooks.h"
 
 namespace {
 
@@ -228,6 +229,16 @@ TEST_F(Generation, OverflowIsRetriedAndAlwaysReported) {
   EXPECT_EQ(messages[0], "生成やり直し(モンスターが多すぎる)");
   EXPECT_EQ(overflow_calls, 2);
   EXPECT_EQ(check_generated_level(), "");
+}
+
+bool always_full() { return true; }
+
+// Lists too small for any level (limits.txt sizes them) end the game naming that file.
+TEST_F(Generation, ListsThatNeverHoldALevelNameTheLimitsFile) {
+  dungeon_links.object_list_full = always_full;
+  report_capture capture;
+  EXPECT_THROW(generate(3, 0), reported_quit);
+  EXPECT_EQ(capture.last_quit, "ダンジョンを生成できません。データ・ファイルを確認してください。\n'limits.txt'ファイルにエラー。");
 }
 
 // Vault placement hooks: count what lands where.

@@ -123,7 +123,7 @@ TEST_F(ObjectMaking, TooFewFlavorsIsFatal) {
   {
     report_capture capture;
     EXPECT_THROW(init_flavors_and_scroll_titles(), reported_quit);
-    EXPECT_EQ(capture.last_quit, "tval 45に必要な外見が不足している。");
+    EXPECT_EQ(capture.last_quit, "tval 45に必要な外見が不足している。\n'flavor.txt'ファイルにエラー。");
   }
   EXPECT_EQ(random_quick_mode, mode);
   flavor_array = saved_flavors;
