@@ -8,6 +8,7 @@
 #include "data/player_records.h"
 #include "commands/character_name.h"
 #include "commands/message_commands.h"
+#include "commands/notes.h"
 #include "commands/target.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
@@ -247,4 +248,6 @@ void run_game(bool new_game) {
   }
 
   if (game_links.close_game) game_links.close_game();
+  // The notes live in the savefile; their temporary file goes with the game.
+  close_and_delete_notes_file();
 }

@@ -2,8 +2,10 @@
 // key-set settings, the note of an unvisited room and quest failure between levels, and the
 // set-up of a level (connected stairs, maximum depths, generation levels).
 #include <cstring>
+#include <filesystem>
 
 #include "commands/character_name.h"
+#include "commands/notes.h"
 #include "data/player_records.h"
 #include "game_fixture.h"
 #include "headless_game.h"
@@ -94,6 +96,24 @@ TEST_F(LevelLoopTest, LeavingTheNamedRoomUnvisitedIsNotedOnlyWithNotes) {
     EXPECT_EQ(notes, take_notes ? std::vector<std::string>{"巨人の間に入ることなく階を去った。"}
                                 : std::vector<std::string>{});
   }
+}
+
+// A new character taking notes gets a temporary notes file; it is gone once the game closes.
+TEST_F(LevelLoopTest, TheNotesFileIsRemovedWhenTheGameCloses) {
+  std::string path;
+  bool existed = false;
+  headless_result result = run_headless_script(
+      "seed 5\nnew-character\noption auto_more on\noption birth_take_notes on\n"
+      "keys aaa\nkeys \\r\nkeys nHero\\r\nkeys \\s\nmark playing\n",
+      [&](const std::string &) {
+        path = notes_file_path;
+        existed = !path.empty() && std::filesystem::exists(path);
+      });
+  EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+  EXPECT_TRUE(result.finished);
+  ASSERT_TRUE(existed) << path;
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(notes_file, nullptr);
 }
 
 class LevelSetUpTest : public GameTest {
