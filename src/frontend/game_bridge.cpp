@@ -3,6 +3,7 @@
 #include "frontend/game_bridge.h"
 
 #include "commands/character_name.h"
+#include "commands/notes.h"
 #include "commands/visual_editor.h"
 #include "data/world_records.h"
 #include "dungeon/map_glyphs.h"
@@ -60,3 +61,5 @@ void bridge_redraw_sub_windows() {
   if (interface_links.pending_window_flags) *interface_links.pending_window_flags = 0xFFFFFFFFu;
   if (interface_links.process_window_flags) interface_links.process_window_flags();
 }
+
+void bridge_delete_notes_file() { close_and_delete_notes_file(); }

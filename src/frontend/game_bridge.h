@@ -26,3 +26,5 @@ bool bridge_grid_glyph(int row, int column, uint8_t *attribute, char *character,
 bool bridge_player_grid(int *row, int *column);
 // Marks every sub-window content for redraw and runs the pending sub-window redraws.
 void bridge_redraw_sub_windows();
+// close_and_delete_notes_file: the notes' temporary file is removed (the program is ending).
+void bridge_delete_notes_file();

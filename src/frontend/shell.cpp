@@ -111,7 +111,10 @@ void shutdown_quit_hook(const char *text) {
   // The shutdown runs once, whatever calls quit again while it runs.
   if (shutting_down) return;
   shutting_down = true;
-  if (text && *text) message_box_hook(MESSAGE_BOX_ERROR, "エラー！", text);
+  // The text often lies in the shared format buffer, which goes with the game data below.
+  const std::string message = text ? text : "";
+  if (!message.empty()) message_box_hook(MESSAGE_BOX_ERROR, "エラー！", message.c_str());
+  bridge_delete_notes_file();
   save_settings();
   destroy_term_windows();
   free_tile_graphics();
@@ -123,7 +126,7 @@ void shutdown_quit_hook(const char *text) {
   sound_dir = static_cast<char *>(free_memory(sound_dir));
   xtra_help_dir = static_cast<char *>(free_memory(xtra_help_dir));
   free_game_data();
-  process_exit_hook(text && *text ? 1 : 0);
+  process_exit_hook(message.empty() ? 0 : 1);
 }
 
 void require_existing_file(const char *path) {

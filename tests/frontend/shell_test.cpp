@@ -20,7 +20,9 @@
 #include "frontend/term_window.h"
 #include "frontend/windows.h"
 #include "frontend_fixture.h"
+#include "commands/notes.h"
 #include "interface/keys.h"
+#include "support/format.h"
 #include "support/memory.h"
 #include "testing/support_hooks.h"
 
@@ -221,6 +223,38 @@ TEST_F(ShellTest, FileNewStartsTheGameAtCharacterCreation) {
         _exit(2);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The fatal box of a child process, on its standard error.
+void box_to_stderr(message_box_kind, const char *, const char *text) {
+  fprintf(stderr, "box: %s\n", text);
+  fflush(stderr);
+}
+
+// A fatal error once the game data is loaded (a missing savefile, a bad data file) goes
+// through the whole shutdown, which frees the shared format buffer its text was made in: the
+// text is still shown whole, the status is 1, and the notes' temporary file is gone. The
+// sanitizer build catches any read of the freed text.
+TEST_F(ShellTest, AFatalErrorShowsItsTextEndsWithStatusOneAndLeavesNoNotes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  temp_directory temp;
+  const char *saved_tmpdir = getenv("TMPDIR");
+  std::string saved = saved_tmpdir ? saved_tmpdir : "";
+  setenv("TMPDIR", temp.path().c_str(), 1);
+  EXPECT_EXIT(
+      {
+        message_box_hook = box_to_stderr;
+        process_exit_hook = [](int status) { _exit(status); };
+        if (!create_notes_file()) _exit(3);
+        quit_program(format_to_static("必要なファイル[%s]が見あたりません。", "/nowhere/x-missing-save"));
+      },
+      ::testing::ExitedWithCode(1), "x-missing-save");
+  if (saved_tmpdir)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  for (const auto &entry : std::filesystem::directory_iterator(temp.path()))
+    EXPECT_NE(entry.path().filename().string().rfind("tessarine.", 0), 0u) << entry.path();
 }
 
 // A library tree with every directory and news.txt, less what a test takes away.
