@@ -17,7 +17,8 @@
 //   read (so that a mark sees the game between two commands):
 //     keys TEXT         types the keys of TEXT (converted to code page 932); escapes: \e
 //                       Escape, \r Return, \n newline, \t Tab, \s blank, \\ backslash,
-//                       \^ caret, \xHH the byte HH, ^C the control key of C (^X is 24)
+//                       \^ caret, \xHH the byte HH (not 00: no key is 0), ^C the control
+//                       key of C (^X is 24)
 //     wait MS           the keys of the next "keys" arrive MS milliseconds later on the
 //                       memory terminal's fake clock (which moves only while the game waits)
 //     option NAME on|off  sets an option (also allowed in the set-up)
@@ -33,6 +34,7 @@
 //     walk-to WHAT      walks (one ';' step per wait, along a shortest known path that keeps
 //                       off walls, doors and shop entrances) to the nearest grid of WHAT:
 //                       down-stairs, up-stairs or a terrain number; fails after 400 steps
+//                       and before the first level exists
 //     map ROW           one row of a hand-made level (the characters of map_characters);
 //                       map-install then puts it in place of the current level, the player
 //                       on its '@', every grid remembered
@@ -73,6 +75,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "commands/notes.h"
 #include "data/data_init.h"
 #include "data/flag_names.h"
 #include "data/library_paths.h"
@@ -400,6 +403,11 @@ int first_step_toward(const std::vector<int> &goal) {
 bool continue_walk() {
   headless_run &run = *current_run;
   if (run.walk_goal.empty()) return false;
+  if (!level_ready) {
+    fail(run.walk_directive, "walk-to before a level exists");
+    run.walk_goal.clear();
+    return false;
+  }
   if (is_goal(run.walk_goal, player->row, player->col)) {
     run.walk_goal.clear();
     return false;
@@ -556,6 +564,11 @@ bool run_play_directive(const directive &d) {
       fail(d, "bad key escape in \"" + d.argument + "\"");
       return false;
     }
+    // The key queue takes no key 0: the game would wait for it for ever.
+    if (keys.find('\0') != std::string::npos) {
+      fail(d, "a NUL key in \"" + d.argument + "\"");
+      return false;
+    }
     if (keys.empty()) return false;
     if (run.next_delay) {
       memory_term_type_after(&run.term, run.next_delay, keys.data(), static_cast<int>(keys.size()));
@@ -695,12 +708,26 @@ std::string library_source() {
   return lib ? lib : TESSARINE_BUILD_LIB;
 }
 
+// The library copy of the run under way, removed however the run ends: at its end, or when
+// the process exits in the middle of it.
+std::string library_copy_in_use;
+
+void remove_library_copy() {
+  if (library_copy_in_use.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(library_copy_in_use, ignored);
+  library_copy_in_use.clear();
+}
+
 // A private copy of the library tree (without the tiles and sounds, and without the data
 // caches: a copied cache can come out newer than its copied text and pass for fresh), so that
-// caches and files the game writes stay with this run.
+// caches and files the game writes stay with this run; it becomes the copy in use.
 std::string make_library_copy() {
+  static const bool removed_at_exit = std::atexit(remove_library_copy) == 0;
+  (void)removed_at_exit;
   std::string pattern = (fs::temp_directory_path() / "tessarine-headless-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
+  library_copy_in_use = pattern;
   fs::path source = library_source();
   for (const auto &entry : fs::directory_iterator(source)) {
     if (entry.path().filename() == "xtra" || entry.path().filename() == "data") continue;
@@ -783,7 +810,14 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
   if (!run.result.failures.empty()) return run.result;
 
   report_capture capture;
-  std::string root = make_library_copy();
+  std::string root;
+  try {
+    root = make_library_copy();
+  } catch (const std::exception &error) {
+    remove_library_copy();
+    run.result.failures.push_back(std::string("no library copy: ") + error.what());
+    return run.result;
+  }
   term_record *saved_main = term_list[0];
   term_record *saved_current = current_term;
   current_run = &run;
@@ -818,10 +852,14 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
     run.result.failures.push_back(run.script_done && quit.from_core
                                       ? std::string("the script ran dry")
                                       : "the game quit: " + quit.text);
+  } catch (const std::exception &error) {
+    // A mark hook or the driver itself gave up: the run ends here, cleaned up as any other.
+    run.result.failures.push_back(std::string("the run stopped: ") + error.what());
   }
 
   // Leave nothing of this run behind for the next.
   if (game_links.start_new_character == make_test_character) game_links.start_new_character = nullptr;
+  close_and_delete_notes_file();
   free_game_data();
   game_started = 0;
   level_ready = 0;
@@ -829,7 +867,6 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
   current_term = saved_current;
   memory_term_nuke(&run.term);
   current_run = nullptr;
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
+  remove_library_copy();
   return run.result;
 }

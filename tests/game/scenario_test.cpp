@@ -4,6 +4,9 @@
 // and the sidebar shows what the player record holds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "player/player.h"
 #include "player/race_class.h"
 #include "player/sidebar.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -123,6 +127,43 @@ TEST(headless_driver, ReportsUnmetExpectationsAndBadLines) {
   EXPECT_EQ(result.failures[2], "line 5: speed cannot be set");
   EXPECT_EQ(result.failures[3].rfind("line 6: row 23 is \"", 0), 0u);
   EXPECT_TRUE(result.finished);
+}
+
+// Lines the driver cannot play are failures of the run, never a hang or a crash: a walk
+// before any level exists (during creation) and a key 0, which the key queue never takes.
+TEST(headless_driver, RefusesAWalkBeforeALevelAndAKeyZero) {
+  headless_result walk = run_headless_script("seed 1\nnew-character\nwalk-to down-stairs\n");
+  ASSERT_FALSE(walk.failures.empty());
+  EXPECT_EQ(walk.failures[0], "line 3: walk-to before a level exists");
+  headless_result nul = run_headless_script("seed 1\ncharacter 0 0\nkeys a\\x00b\n");
+  ASSERT_EQ(nul.failures.size(), 1u);
+  EXPECT_EQ(nul.failures[0], "line 3: a NUL key in \"a\\x00b\"");
+  EXPECT_TRUE(nul.finished);
+}
+
+// However a run ends, its library copy is gone from the temporary directory.
+TEST(headless_driver, RunsThatEndEarlyLeaveNoLibraryCopy) {
+  std::string temp = (std::filesystem::temp_directory_path() / "headless_cleanup_XXXXXX").string();
+  ASSERT_NE(mkdtemp(temp.data()), nullptr);
+  const char *saved = std::getenv("TMPDIR");
+  std::string saved_value = saved ? saved : "";
+  setenv("TMPDIR", temp.c_str(), 1);
+  headless_result quit = run_headless_script("seed 1\ncharacter 0 0\nmark stop\n", [](const std::string &) {
+    quit_program("stopped by the test");
+  });
+  headless_result thrown = run_headless_script("seed 1\ncharacter 0 0\nmark stop\n", [](const std::string &) {
+    throw std::runtime_error("a hook gave up");
+  });
+  if (saved)
+    setenv("TMPDIR", saved_value.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_FALSE(quit.failures.empty());
+  EXPECT_EQ(quit.failures[0], "the game quit: stopped by the test");
+  ASSERT_FALSE(thrown.failures.empty());
+  EXPECT_EQ(thrown.failures[0], "the run stopped: a hook gave up");
+  EXPECT_TRUE(std::filesystem::is_empty(temp)) << temp;
+  std::filesystem::remove_all(temp);
 }
 
 TEST(headless_driver, SameSeedSameGame) {
