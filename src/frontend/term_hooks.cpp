@@ -28,7 +28,21 @@ constexpr char16_t BACKSLASH_BYTE_GLYPH = 0x00A5;
 int cell_width_of(const term_window *w) { return w->overview ? w->overview_cell_width : w->tile_width; }
 int cell_height_of(const term_window *w) { return w->overview ? w->overview_cell_height : w->tile_height; }
 
-void mark_dirty(term_window *w, const QRect &rect) { w->dirty |= rect.intersected(w->backing.rect()); }
+// Adds a rectangle (cut to the image) to what the next flush shows. Called for every cell a
+// map draws, so it is plain arithmetic.
+void mark_dirty(term_window *w, const QRect &rect) {
+  int left = rect.left() > 0 ? rect.left() : 0, top = rect.top() > 0 ? rect.top() : 0;
+  int right = rect.right() < w->backing.width() - 1 ? rect.right() : w->backing.width() - 1;
+  int bottom = rect.bottom() < w->backing.height() - 1 ? rect.bottom() : w->backing.height() - 1;
+  if (left > right || top > bottom) return;
+  if (w->dirty.isEmpty()) {
+    w->dirty.setCoords(left, top, right, bottom);
+    return;
+  }
+  w->dirty.setCoords(left < w->dirty.left() ? left : w->dirty.left(), top < w->dirty.top() ? top : w->dirty.top(),
+                     right > w->dirty.right() ? right : w->dirty.right(),
+                     bottom > w->dirty.bottom() ? bottom : w->dirty.bottom());
+}
 
 // Black, or the wallpaper when it is on.
 void fill_background(QPainter *painter, const QRect &rect) {
@@ -215,11 +229,8 @@ void term_hook_picture(int column, int row, int count, const uint8_t *attributes
   int cw = cell_width_of(w), ch = cell_height_of(w);
   int destination_width = bigtile_mode && !w->overview ? 2 * cw : cw;
   QRect first = cell_rect(w, column, row, 1);
-  for (int i = 0; i < count; i++) {
-    int x = first.x() + i * cw;
-    draw_tile_into(&w->backing, x, first.y(), destination_width, ch, attributes[i], characters[i],
-                   terrain_attributes[i], terrain_characters[i]);
-  }
+  draw_tiles_into(&w->backing, first.x(), first.y(), destination_width, ch, cw, count, attributes, characters,
+                  terrain_attributes, terrain_characters);
   mark_dirty(w, QRect(first.x(), first.y(), (count - 1) * cw + destination_width, ch));
 }
 

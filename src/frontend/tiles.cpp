@@ -99,6 +99,9 @@ int load_tile_graphics() {
 
 const scaled_tile_sheet *tile_sheet_for_size(int width, int height) {
   if (!tile_bitmap.loaded || width < 1 || height < 1) return nullptr;
+  // A map asks for one size thousands of times in a row.
+  if (!scaled_sheets.empty() && scaled_sheets.back().tile_width == width && scaled_sheets.back().tile_height == height)
+    return &scaled_sheets.back();
   for (const scaled_tile_sheet &sheet : scaled_sheets)
     if (sheet.tile_width == width && sheet.tile_height == height) return &sheet;
   scaled_tile_sheet sheet;
@@ -114,48 +117,108 @@ const scaled_tile_sheet *tile_sheet_for_size(int width, int height) {
   return &scaled_sheets.back();
 }
 
-void draw_tile_into(QImage *image, int x, int y, int width, int height, uint8_t attribute,
-                    char character, uint8_t terrain_attribute, char terrain_character) {
-  const scaled_tile_sheet *sheet = tile_sheet_for_size(width, height);
-  if (!sheet || image->isNull()) return;
-  // The part of the destination inside the image.
-  int x0 = x < 0 ? -x : 0, y0 = y < 0 ? -y : 0;
-  int x1 = x + width > image->width() ? image->width() - x : width;
-  int y1 = y + height > image->height() ? image->height() - y : height;
-  if (x0 >= x1 || y0 >= y1) return;
+namespace {
 
-  int row = attribute & 0x7F, column = (uint8_t)character & 0x7F;
-  int terrain_row = terrain_attribute & 0x7F, terrain_column = (uint8_t)terrain_character & 0x7F;
-  bool in_sheet = row < sheet->rows && column < sheet->columns;
+// Where a layer of a tile comes from: its first line in a sheet and the distance from one
+// line to the next, in pixels; no lines means black.
+struct tile_layer {
+  const QRgb *lines = nullptr;
+  qsizetype step = 0;
+};
+
+// Copies rows of a tile, or makes them black; the first to pixels of each. The pixels go four at
+// a time, which the compiler turns into vector moves; the opaque alpha (which every pixel of
+// these RGB32 images has anyway) keeps it from turning a row into a call to memcpy, which
+// costs more than the row.
+void copy_tile_rows(QRgb *__restrict out, qsizetype out_step, tile_layer source, int rows, int to) {
+  if (!source.lines) {
+    for (int r = 0; r < rows; r++, out += out_step)
+      for (int x = 0; x < to; x++) out[x] = 0xFF000000u;
+    return;
+  }
+  const QRgb *__restrict in = source.lines;
+  for (int r = 0; r < rows; r++, out += out_step, in += source.step) {
+    int x = 0;
+    for (; x + 4 <= to; x += 4)
+      for (int k = 0; k < 4; k++) out[x + k] = in[x + k] | 0xFF000000u;
+    for (; x < to; x++) out[x] = in[x] | 0xFF000000u;
+  }
+}
+
+// Rows of a masked tile: the terrain where the mask is white, the foreground where it is black.
+void compose_tile_rows(QRgb *__restrict out, qsizetype out_step, tile_layer ground, tile_layer mask,
+                       tile_layer fore, int rows, int to) {
+  const QRgb *__restrict m = mask.lines;
+  const QRgb *__restrict f = fore.lines;
+  if (!ground.lines) {
+    for (int r = 0; r < rows; r++, out += out_step, m += mask.step, f += fore.step)
+      for (int x = 0; x < to; x++) out[x] = (0xFF000000u & m[x]) | f[x];
+    return;
+  }
+  const QRgb *__restrict g = ground.lines;
+  for (int r = 0; r < rows; r++, out += out_step, g += ground.step, m += mask.step, f += fore.step) {
+    int x = 0;
+    for (; x + 4 <= to; x += 4)
+      for (int k = 0; k < 4; k++) out[x + k] = (g[x + k] & m[x + k]) | f[x + k];
+    for (; x < to; x++) out[x] = (g[x] & m[x]) | f[x];
+  }
+}
+
+// Tile (row, column) of a sheet image whose tiles are width x height, from line first and
+// pixel first_x of each line on.
+tile_layer layer_of(const QImage &image, int row, int column, int width, int height, int first, int first_x) {
+  tile_layer layer;
+  layer.step = image.bytesPerLine() / (qsizetype)sizeof(QRgb);
+  layer.lines = reinterpret_cast<const QRgb *>(image.constBits()) + (qsizetype)(row * height + first) * layer.step +
+                (qsizetype)column * width + first_x;
+  return layer;
+}
+
+}  // namespace
+
+void draw_tiles_into(QImage *image, int x, int y, int width, int height, int step, int count,
+                     const uint8_t *attributes, const char *characters, const uint8_t *terrain_attributes,
+                     const char *terrain_characters) {
+  const scaled_tile_sheet *sheet = tile_sheet_for_size(width, height);
+  if (!sheet || image->isNull() || count <= 0) return;
   bool masked = (graphics_mode_in_effect == GRAPHICS_ORVEN || graphics_mode_in_effect == GRAPHICS_ZANTH) &&
                 !sheet->mask.isNull();
-  bool terrain_in_sheet = terrain_row < sheet->rows && terrain_column < sheet->columns;
+  // Looked up once for the run: bits() detaches the image on every call.
+  QRgb *pixels = reinterpret_cast<QRgb *>(image->bits());
+  const int image_width = image->width(), image_height = image->height();
+  const qsizetype out_step = image->bytesPerLine() / (qsizetype)sizeof(QRgb);
 
-  uchar *bits = image->bits();
-  qsizetype stride = image->bytesPerLine();
-  const uchar *tile_bits = sheet->tiles.constBits();
-  qsizetype tile_stride = sheet->tiles.bytesPerLine();
-  const uchar *mask_bits = masked ? sheet->mask.constBits() : nullptr;
-  qsizetype mask_stride = masked ? sheet->mask.bytesPerLine() : 0;
+  // The lines of the destination inside the image (the same for every tile of the run).
+  const int y0 = y < 0 ? -y : 0, y1 = y + height > image_height ? image_height - y : height;
+  if (y0 >= y1) return;
+  const int rows = y1 - y0;
 
-  for (int dy = y0; dy < y1; dy++) {
-    QRgb *out = reinterpret_cast<QRgb *>(bits + (y + dy) * stride) + x;
+  for (int i = 0; i < count; i++) {
+    const int left = x + i * step;
+    const int x0 = left < 0 ? -left : 0, x1 = left + width > image_width ? image_width - left : width;
+    if (x0 >= x1) continue;
+    QRgb *out = pixels + (qsizetype)(y + y0) * out_step + left + x0;
+    const int pixels_across = x1 - x0;
+    const int row = attributes[i] & 0x7F, column = (uint8_t)characters[i] & 0x7F;
+    const bool in_sheet = row < sheet->rows && column < sheet->columns;
+
+    tile_layer plain;
     if (masked) {
-      const QRgb *ground = terrain_in_sheet
-          ? reinterpret_cast<const QRgb *>(tile_bits + (terrain_row * height + dy) * tile_stride) + terrain_column * width
-          : nullptr;
-      for (int dx = x0; dx < x1; dx++) out[dx] = ground ? ground[dx] : 0xFF000000u;
+      const int terrain_row = terrain_attributes[i] & 0x7F, terrain_column = (uint8_t)terrain_characters[i] & 0x7F;
+      tile_layer ground;
+      if (terrain_row < sheet->rows && terrain_column < sheet->columns)
+        ground = layer_of(sheet->tiles, terrain_row, terrain_column, width, height, y0, x0);
       if (in_sheet && (row != terrain_row || column != terrain_column)) {
-        const QRgb *fore = reinterpret_cast<const QRgb *>(tile_bits + (row * height + dy) * tile_stride) + column * width;
-        const QRgb *mask = reinterpret_cast<const QRgb *>(mask_bits + (row * height + dy) * mask_stride) + column * width;
-        for (int dx = x0; dx < x1; dx++) out[dx] = (out[dx] & mask[dx]) | fore[dx];
+        tile_layer mask = layer_of(sheet->mask, row, column, width, height, y0, x0);
+        tile_layer fore = layer_of(sheet->tiles, row, column, width, height, y0, x0);
+        compose_tile_rows(out, out_step, ground, mask, fore, rows, pixels_across);
+        continue;
       }
-    } else {
-      const QRgb *fore = in_sheet
-          ? reinterpret_cast<const QRgb *>(tile_bits + (row * height + dy) * tile_stride) + column * width
-          : nullptr;
-      for (int dx = x0; dx < x1; dx++) out[dx] = fore ? fore[dx] : 0xFF000000u;
+      plain = ground;
+    } else if (in_sheet) {
+      plain = layer_of(sheet->tiles, row, column, width, height, y0, x0);
     }
+    copy_tile_rows(out, out_step, plain, rows, pixels_across);
   }
 }
 

@@ -47,11 +47,14 @@ struct scaled_tile_sheet {
 };
 const scaled_tile_sheet *tile_sheet_for_size(int width, int height);
 
-// Draws the tile of (attribute, character) into the image at (x, y), width x height: in the
-// masked modes over the terrain tile, the foreground through its mask (left out when it is the
-// terrain tile itself); otherwise the tile alone. Clipped to the image.
-void draw_tile_into(QImage *image, int x, int y, int width, int height, uint8_t attribute,
-                    char character, uint8_t terrain_attribute, char terrain_character);
+// Draws count tiles into the image, each width x height, the first at (x, y) and each next
+// step pixels further right (one terminal cell, while a big tile is twice as wide). Tile i is
+// that of (attributes[i], characters[i]): in the masked modes over its terrain tile, the
+// foreground through its mask (left out when it is the terrain tile itself); otherwise the
+// tile alone. Clipped to the image.
+void draw_tiles_into(QImage *image, int x, int y, int width, int height, int step, int count,
+                     const uint8_t *attributes, const char *characters, const uint8_t *terrain_attributes,
+                     const char *terrain_characters);
 
 // Replaces the wallpaper: when the wallpaper is on, loads background_bitmap_path; a failure is
 // logged and switches it off.

@@ -159,6 +159,40 @@ TEST_F(PaintTest, MaskedTilesShowTheTerrainThroughTheHole) {
   EXPECT_EQ(cell_image(w, 1, 1).pixel(0, 0) & 0xFFFFFF, 0u);
 }
 
+// A run of tiles 6 pixels wide (no multiple of the four pixels drawn at once), big tiles
+// overlapping their next cell, and tiles cut by every edge of the image, against the
+// scaled sheet pixel by pixel.
+TEST_F(PaintTest, RunsOfTilesMatchTheSheetAndAreCutAtTheImageEdges) {
+  install_test_tiles();
+  graphics_mode_in_effect = GRAPHICS_ORVEN;
+  const scaled_tile_sheet *sheet = tile_sheet_for_size(6, 6);
+  ASSERT_NE(sheet, nullptr);
+  const uint8_t attributes[3] = {0x80, 0x80, 0x80}, grounds[3] = {0x80, 0x80, 0x80};
+  const char characters[3] = {(char)0x81, (char)0x80, (char)0x81}, ground_chars[3] = {(char)0x80, (char)0x80, (char)0x80};
+  struct {
+    int x, y, step;
+  } runs[] = {{5, 3, 6}, {5, 3, 3}, {-4, -2, 6}, {16, 10, 6}};
+  for (const auto &run : runs) {
+    SCOPED_TRACE(std::to_string(run.x) + "," + std::to_string(run.y) + " step " + std::to_string(run.step));
+    QImage image(24, 14, QImage::Format_RGB32), expected(24, 14, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    expected.fill(qRgb(1, 2, 3));
+    for (int i = 0; i < 3; i++)
+      for (int dy = 0; dy < 6; dy++)
+        for (int dx = 0; dx < 6; dx++) {
+          int px = run.x + i * run.step + dx, py = run.y + dy;
+          if (px < 0 || py < 0 || px >= 24 || py >= 14) continue;
+          int column = (uint8_t)characters[i] & 0x7F;
+          QRgb ground = sheet->tiles.pixel(dx, dy);
+          QRgb pixel = column == 0 ? ground
+                                   : (ground & sheet->mask.pixel(6 + dx, dy)) | sheet->tiles.pixel(6 + dx, dy);
+          expected.setPixel(px, py, pixel);
+        }
+    draw_tiles_into(&image, run.x, run.y, 6, 6, run.step, 3, attributes, characters, grounds, ground_chars);
+    EXPECT_EQ(image, expected);
+  }
+}
+
 TEST_F(PaintTest, WithoutGraphicsPicturesWipeAndTheOverviewDrawsNothing) {
   w->backing.fill(Qt::white);
   uint8_t attribute = 0x80;
