@@ -91,6 +91,7 @@
 #include "game/game_state.h"
 #include "game/module_wiring.h"
 #include "interface/pref_file.h"
+#include "interface/prompts.h"
 #include "monsters/monster.h"
 #include "monsters/place_monster.h"
 #include "objects/apply_magic.h"
@@ -863,6 +864,11 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
   free_game_data();
   game_started = 0;
   level_ready = 0;
+  // A run that ended inside a screen (creation, a menu) leaves it covered or saved.
+  screen_cover_count = 0;
+  screen_save_depth = 0;
+  message_pending = false;
+  message_column = 0;
   term_list[0] = saved_main;
   current_term = saved_current;
   memory_term_nuke(&run.term);
