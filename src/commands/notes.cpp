@@ -111,11 +111,37 @@ void write_note(const char *text, int level_number) {
 
 void cmd_take_note() { write_note("", player->level_number); }
 
-void cmd_show_notes() {
-  if (!notes_file) return;
+namespace {
+
+// Closes the notes file so that it can be read whole; true when there was one.
+bool suspend_notes_file() {
+  if (!notes_file) return false;
   close_file_stream(notes_file);
   notes_file = nullptr;
-  show_text_file(notes_file_path, "メモ", 0, 0);
+  return true;
+}
+
+// Opens the notes file again for appending. When that fails no further note reaches it.
+void resume_notes_file() {
   notes_file = open_file_stream(notes_file_path, "a");
   if (!notes_file) write_log_line("メモファイルを開き直せません。以後のメモは書き出されません。");
+}
+
+}  // namespace
+
+void copy_notes_file_into(std::FILE *out) {
+  if (!suspend_notes_file()) return;
+  if (std::FILE *in = open_file_stream(notes_file_path, "rb")) {
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, count, out);
+    close_file_stream(in);
+  }
+  resume_notes_file();
+}
+
+void cmd_show_notes() {
+  if (!suspend_notes_file()) return;
+  show_text_file(notes_file_path, "メモ", 0, 0);
+  resume_notes_file();
 }

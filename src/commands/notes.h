@@ -31,5 +31,9 @@ void cmd_take_note();
 void write_note_lines(std::FILE *file, const char *text, unsigned long turn, int level_number,
                       int char_level);
 
+// Copies the notes written so far into another file, byte for byte (the notes file is
+// closed meanwhile and opened again for appending).
+void copy_notes_file_into(std::FILE *out);
+
 // The notes viewer of the knowledge menu: the file in the text viewer under the title "メモ".
 void cmd_show_notes();

@@ -4,6 +4,7 @@
 // lines here.
 #include "game/module_wiring.h"
 
+#include "commands/character_sheet.h"
 #include "commands/command_links.h"
 #include "commands/inventory_commands.h"
 #include "commands/look.h"
@@ -75,6 +76,7 @@ void fill_command_handlers() {
   h.macro_menu = cmd_macro_menu;
   h.help = cmd_help;
   h.take_note = cmd_take_note;
+  h.show_character_sheet = cmd_show_character_sheet;
   h.redraw_everything = cmd_redraw_everything;
   h.show_last_message = cmd_show_last_message;
   h.browse_message_history = cmd_browse_message_history;

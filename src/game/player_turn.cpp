@@ -9,6 +9,7 @@
 #include "dungeon/flow.h"
 #include "dungeon/grid.h"
 #include "dungeon/map_display.h"
+#include "commands/notes.h"
 #include "commands/running.h"
 #include "game/command_dispatch.h"
 #include "game/game.h"
@@ -99,10 +100,10 @@ void notice_marks_of_grid() {
     *info &= static_cast<uint16_t>(~GRID_STOCK_MARK);
   }
   if ((*info & GRID_SEALED) && notable_room_name[0]) {
-    if (is_option_on(OPT_ADULT_TAKE_NOTES) && player_links.write_note) {
+    if (is_option_on(OPT_ADULT_TAKE_NOTES)) {
       char note[NOTE_SIZE];
       format_bounded(note, sizeof note, "%sに入った。", notable_room_name);
-      player_links.write_note(note, player->level_number);
+      write_note(note, player->level_number);
     }
     notable_room_name[0] = '\0';
   }

@@ -62,10 +62,10 @@ void prepare_main_terminal() {
 // Leaves a note of the level's notable room when the player never went in.
 void note_unvisited_room() {
   if (!notable_room_name[0]) return;
-  if (is_option_on(OPT_ADULT_TAKE_NOTES) && player_links.write_note) {
+  if (is_option_on(OPT_ADULT_TAKE_NOTES)) {
     char note[160];
     format_bounded(note, sizeof note, "%sに入ることなく階を去った。", notable_room_name);
-    player_links.write_note(note, player->level_number);
+    write_note(note, player->level_number);
   }
   notable_room_name[0] = '\0';
 }

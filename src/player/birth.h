@@ -16,7 +16,7 @@ struct object_record;
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts;
 // until then the data links point at private storage of this module and a null hook does
-// nothing (no sheet is shown, no help, no options menu, no kit, no stores).
+// nothing (no help, no options menu, no kit, no stores).
 //
 // The theft alert level and the store stock counter are reached through the level code's
 // links, the object generation level through the level generator.
@@ -27,8 +27,6 @@ struct birth_links_record {
   void (*clear_current_life_kills)();
   // Clears every kind's squelch state, the 24 squelch levels and every ego item's mark.
   void (*reset_squelch)();
-  // Draws the character sheet on the main screen.
-  void (*show_character_sheet)();
   // Shows a help file ("file#anchor"); null asks for the general help.
   void (*show_help_file)(const char *file);
   // The options menu.

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "commands/character_name.h"
+#include "commands/character_sheet.h"
 #include "commands/notes.h"
 #include "commands/options_menu.h"
 #include "commands/text_viewer.h"
@@ -157,7 +158,7 @@ void write_notes_header(std::FILE *notes) {
 }  // namespace
 
 birth_links_record birth_links = {&own_ghost_bones_number, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                  nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 // Help from the birth screens: a file at an anchor, or the help menu.
@@ -257,7 +258,7 @@ bool create_character_interactively() {
                                           : !roll_character_with_optional_auto_roller())
     return false;
   prompt_character_name();
-  if (birth_links.show_character_sheet) birth_links.show_character_sheet();
+  show_character_sheet(0);
 
   const char *prompt = "[ 'Q' で中断, 'S' で初めから, その他のキーでゲーム開始 ]";
   int width = 80, height = 24;

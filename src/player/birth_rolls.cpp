@@ -3,6 +3,7 @@
 // the auto-roller and the roll screen.
 #include <cstring>
 
+#include "commands/character_sheet.h"
 #include "data/player_records.h"
 #include "data/world_records.h"
 #include "interface/keys.h"
@@ -62,7 +63,7 @@ void prepare_sheet() {
   process_update_flags();
   player->hp = player->max_hp;
   player->mana = player->max_mana;
-  if (birth_links.show_character_sheet) birth_links.show_character_sheet();
+  show_character_sheet(0);
 }
 
 // The sum of the point costs of six point values.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "commands/notes.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
 #include "player/options.h"
@@ -56,8 +57,8 @@ void check_experience_level() {
     print_message_format_with_sound(MSG_LEVEL, "レベル %d にようこそ。", p.char_level);
     if (p.char_level > p.max_char_level) {
       p.max_char_level = p.char_level;
-      if (is_option_on(OPT_ADULT_TAKE_NOTES) && p.char_level % 5 == 0 && player_links.write_note)
-        player_links.write_note(format_to_static("レベル%dになった。", p.char_level), p.level_number);
+      if (is_option_on(OPT_ADULT_TAKE_NOTES) && p.char_level % 5 == 0)
+        write_note(format_to_static("レベル%dになった。", p.char_level), p.level_number);
     }
     request_level_work(redraw_title | redraw_level | redraw_exp);
     level_up_flag = true;

@@ -1,7 +1,7 @@
 // Links from the player code to routines that other modules own: the worn objects, the
 // tracked monster, the handlers that the pending-work processors run (pack housekeeping, view,
 // flow, monsters, the map panel, the sub-window contents), the interruption of the player's
-// activity, the notes file and the spell names.
+// activity and the spell names.
 //
 // The worn objects (read from the inventory's equipment slots) and the level code's routines
 // (view, flow, map, interruption, the reduced map) are linked from the start; every other
@@ -56,13 +56,11 @@ struct player_links_record {
   // --- Sub-window contents (drawn into the current terminal) -------------------------------
   void (*show_pack_subwindow)();
   void (*show_equipment_subwindow)();
-  void (*show_character_sheet)(int mode);  // 0 the first page, 1 the flags page
   void (*show_level_overview)();
   void (*show_object_recall)(int kind);
 
   // --- Other ------------------------------------------------------------------------------
   void (*interrupt_player_activity)(bool cancel_search_mode);
-  void (*write_note)(const char *text, int level_number);
   // The name of a spell of a realm (book tval) in the language in effect; null for none.
   const char *(*spell_name_text)(int realm_tval, int spell);
 };

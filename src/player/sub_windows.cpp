@@ -1,6 +1,7 @@
 // The sub-window refreshers.
 #include "player/sub_windows.h"
 
+#include "commands/character_sheet.h"
 #include "interface/message_log.h"
 #include "interface/screen_text.h"
 #include "monsters/monster_name.h"
@@ -32,12 +33,8 @@ void call(void (*hook)()) {
 void draw_pack() { call(player_links.show_pack_subwindow); }
 void draw_monster_list() { show_visible_monster_list(); }
 void draw_equipment() { call(player_links.show_equipment_subwindow); }
-void draw_character() {
-  if (player_links.show_character_sheet) player_links.show_character_sheet(0);
-}
-void draw_character_flags() {
-  if (player_links.show_character_sheet) player_links.show_character_sheet(1);
-}
+void draw_character() { show_character_sheet(0); }
+void draw_character_flags() { show_character_sheet(1); }
 void draw_level_map() { call(player_links.show_level_overview); }
 void draw_monster_recall() {
   if (player->recall_race) show_monster_recall_whole_term(player->recall_race);

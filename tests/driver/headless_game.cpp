@@ -31,6 +31,9 @@
 //     mark LABEL        calls the mark hook of run_headless_script with the label
 //     expect FIELD N    records a failure unless the field holds N
 //     expect-row R TEXT records a failure unless row R of the screen contains TEXT
+//     expect-file NAME TEXT
+//                       records a failure unless the file NAME of the user directory (code
+//                       page 932, compared as UTF-8) holds TEXT; \n in TEXT is a newline
 //     walk-to WHAT      walks (one ';' step per wait, along a shortest known path that keeps
 //                       off walls, doors and shop entrances) to the nearest grid of WHAT:
 //                       down-stairs, up-stairs or a terrain number; fails after 400 steps
@@ -556,6 +559,30 @@ void count_directive(const directive &d) {
   current_run->result.output += "count " + what + " " + number_text + ": " + std::to_string(count) + "\n";
 }
 
+// expect-file NAME TEXT: the file of the user directory holds the text.
+void expect_file_directive(const directive &d) {
+  const size_t blank = d.argument.find(' ');
+  if (blank == std::string::npos || blank == 0) {
+    fail(d, "bad expect-file");
+    return;
+  }
+  const std::string name = d.argument.substr(0, blank);
+  std::string wanted = d.argument.substr(blank + 1);
+  for (size_t at = 0; (at = wanted.find("\\n", at)) != std::string::npos;) wanted.replace(at, 2, "\n");
+  std::FILE *file = std::fopen((fs::path(user_dir) / name).c_str(), "rb");
+  if (!file) {
+    fail(d, "no file " + name);
+    return;
+  }
+  std::string bytes;
+  char buffer[4096];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
+  std::fclose(file);
+  if (cp932_to_utf8(bytes).find(wanted) == std::string::npos)
+    fail(d, name + " does not hold \"" + d.argument.substr(blank + 1) + "\"");
+}
+
 // Runs one directive of play; true when it typed keys (the game then goes on).
 bool run_play_directive(const directive &d) {
   headless_run &run = *current_run;
@@ -635,6 +662,8 @@ bool run_play_directive(const directive &d) {
         fail(d, "row " + std::to_string(row) + " is \"" + shown + "\", expected \"" + wanted + "\"");
       }
     }
+  } else if (d.word == "expect-file") {
+    expect_file_directive(d);
   } else {
     fail(d, "unknown directive \"" + d.word + "\"");
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game_fixture.h"
+#include "testing/world/notes_capture.h"
 #include "monsters/monster_lore.h"
 
 namespace {
@@ -182,9 +183,7 @@ TEST_F(GameTurnTest, TheStockMarkRaisesTheBonusOnce) {
 }
 
 TEST_F(GameTurnTest, EnteringTheNamedRoomIsNotedOnlyWithNotes) {
-  player_links.write_note = [](const char *text, int level) {
-    note_call(std::string(text) + " @" + std::to_string(level));
-  };
+  captured_notes notes;
   player->level_number = 4;
   for (bool notes : {false, true}) {
     set_option(OPT_ADULT_TAKE_NOTES, notes);
@@ -195,7 +194,9 @@ TEST_F(GameTurnTest, EnteringTheNamedRoomIsNotedOnlyWithNotes) {
     run_player_turn();
     EXPECT_EQ(notable_room_name[0], '\0');
   }
-  EXPECT_EQ(game_calls, (std::vector<std::string>{"竜の巣に入った。 @4"}));
+  EXPECT_EQ(notes.texts(), (std::vector<std::string>{"竜の巣に入った。"}));
+  ASSERT_EQ(notes.lines().size(), 1u);
+  EXPECT_NE(notes.lines()[0].find("|     4 |"), std::string::npos) << notes.lines()[0];
 }
 
 TEST_F(GameTurnTest, AnOverflowingItemFallsToTheFloor) {

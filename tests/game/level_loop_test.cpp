@@ -3,12 +3,14 @@
 // set-up of a level (connected stairs, maximum depths, generation levels).
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "commands/character_name.h"
 #include "commands/notes.h"
 #include "data/player_records.h"
 #include "game_fixture.h"
 #include "headless_game.h"
+#include "testing/world/notes_capture.h"
 
 namespace {
 
@@ -80,19 +82,22 @@ TEST_F(LevelLoopTest, ForcedKeySetsWithRoguelikeWinning) {
   }
 }
 
-std::vector<std::string> notes;
-
 TEST_F(LevelLoopTest, LeavingTheNamedRoomUnvisitedIsNotedOnlyWithNotes) {
   for (bool take_notes : {false, true}) {
-    notes.clear();
+    std::vector<std::string> notes;
     std::string script = "seed 2\ncharacter 0 0\noption birth_take_notes ";
     script += take_notes ? "on" : "off";
     script += "\nmark room\nset level 1\nset leaving 1\nkeys \\e\nmark left\n";
-    run_headless_script(script, [](const std::string &label) {
-      if (label != "room") return;
-      std::strcpy(notable_room_name, "巨人の間");
-      player_links.write_note = [](const char *text, int) { notes.push_back(text); };
+    std::unique_ptr<captured_notes> file;
+    run_headless_script(script, [&](const std::string &label) {
+      if (label == "room") {
+        file = std::make_unique<captured_notes>();
+        std::strcpy(notable_room_name, "巨人の間");
+      } else if (label == "left") {
+        notes = file->texts();
+      }
     });
+    file.reset();
     EXPECT_EQ(notes, take_notes ? std::vector<std::string>{"巨人の間に入ることなく階を去った。"}
                                 : std::vector<std::string>{});
   }

@@ -25,7 +25,6 @@ class PendingWork : public PlayerTest {
     player_links.redraw_grid = [](int, int) { log("player grid"); };
     player_links.show_pack_subwindow = [] { log("pack window"); };
     player_links.show_equipment_subwindow = [] { log("equipment window"); };
-    player_links.show_character_sheet = [](int mode) { log(mode ? "flags window" : "character window"); };
     player_links.show_level_overview = [] { log("level map window"); };
     player_links.show_object_recall = [](int) { log("object recall window"); };
   }
@@ -142,9 +141,9 @@ TEST_F(PendingWork, WindowRequestsNoTerminalShowsAreDropped) {
                                  window_character_flags | window_character | window_equipment |
                                  window_monster_list | window_pack;
   process_window_flags();
-  // (The monster list and recall, drawn in their places, are the monster tests'.)
-  EXPECT_EQ(calls, (list{"pack window", "equipment window", "character window", "flags window",
-                         "level map window"}));
+  // (The monster list and recall and the character pages, drawn in their places, are the
+  // monster and sheet tests'.)
+  EXPECT_EQ(calls, (list{"pack window", "equipment window", "level map window"}));
   EXPECT_EQ(current_term, &screen.term);  // the main terminal is current again
   EXPECT_EQ(player->pending_window_flags, 0u);
   term_list[3] = nullptr;

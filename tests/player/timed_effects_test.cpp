@@ -1,6 +1,7 @@
 // Timed effects: every setter's texts, clamps, results and requested work; temporary
 // resistances against permanent ones; the stun, cut and food grades; experience and levels.
 #include "player_fixture.h"
+#include "testing/world/notes_capture.h"
 
 namespace {
 
@@ -316,13 +317,8 @@ TEST_F(TimedEffects, ConfusionNeedsNoResistance) {
 
 class Experience : public PlayerTest {
  public:
-  static inline std::vector<std::pair<std::string, int>> notes;
-  static void take_note(const char *text, int level_number) { notes.emplace_back(text, level_number); }
-
   void SetUp() override {
     PlayerTest::SetUp();
-    notes.clear();
-    player_links.write_note = take_note;
     player->stat_index[STAT_CON] = 8;
     for (int level = 0; level < PLAYER_MAX_LEVEL; level++)
       player->hp_per_level[level] = static_cast<int16_t>(10 * (level + 1));
@@ -387,21 +383,21 @@ TEST_F(Experience, TheMaximumLevelFollowsTheMaximumExperience) {
 }
 
 TEST_F(Experience, EveryFifthNewLevelIsNoted) {
+  captured_notes notes;
   set_option(OPT_ADULT_TAKE_NOTES, true);
   player->level_number = 4;
   gain_experience(70);  // level 5
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].first, "レベル5になった。");
-  EXPECT_EQ(notes[0].second, 4);
+  ASSERT_EQ(notes.texts(), std::vector<std::string>{"レベル5になった。"});
+  EXPECT_NE(notes.lines()[0].find("|     4 |  5  | "), std::string::npos) << notes.lines()[0];
 
   // Regaining a level already reached is not noted again, nor is anything without the option.
   lose_experience(70);
   gain_experience(70);
-  EXPECT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes.texts().size(), 1u);
   set_option(OPT_ADULT_TAKE_NOTES, false);
   gain_experience(250);  // level 10
   EXPECT_EQ(player->char_level, 10);
-  EXPECT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes.texts().size(), 1u);
 }
 
 TEST_F(Experience, ClampedToItsRangeAndLevel50) {
