@@ -6,6 +6,7 @@
 
 #include "commands/character_sheet.h"
 #include "commands/command_links.h"
+#include "commands/knowledge.h"
 #include "commands/inventory_commands.h"
 #include "commands/look.h"
 #include "commands/macro_editor.h"
@@ -77,6 +78,7 @@ void fill_command_handlers() {
   h.help = cmd_help;
   h.take_note = cmd_take_note;
   h.show_character_sheet = cmd_show_character_sheet;
+  h.knowledge_menu = cmd_knowledge_menu;
   h.redraw_everything = cmd_redraw_everything;
   h.show_last_message = cmd_show_last_message;
   h.browse_message_history = cmd_browse_message_history;
