@@ -12,6 +12,7 @@
 #include "interface/prompts.h"
 #include "magic/elemental_harm.h"
 #include "magic/self_effects.h"
+#include "monsters/area_effects.h"
 #include "monsters/monster.h"
 #include "monsters/monster_lore.h"
 #include "monsters/monster_name.h"
@@ -49,6 +50,7 @@ constexpr int LEARN_FREE_ACTION = 14, LEARN_MANA = 15, LEARN_ACID = 16, LEARN_EL
               LEARN_CHAOS = 30, LEARN_DISEN = 31;
 
 constexpr int THIEF_TELEPORT = 45;
+constexpr int SHATTER_RADIUS = 6;
 constexpr int STEAL_PACK_DRAWS = 10, EAT_FOOD_DRAWS = 6, DRAIN_DRAWS = 20;
 
 const char *const insults[8] = {"があなたを侮辱した！",   "があなたの母を侮辱した！", "があなたを軽蔑した！",
@@ -347,6 +349,7 @@ void monster_melee_attack(int m) {
       }
 
       bool cuts = method_cuts(blow.method), stuns = method_stuns(blow.method);
+      bool shaken_apart = false;
       auto hurt = [&](bool use_armor) {
         if (use_armor) d = reduce_damage_by_armor(armor, d);
         damage_player(d, killer);
@@ -368,7 +371,14 @@ void monster_melee_attack(int m) {
           if (cuts && random_below(5) != 0) cuts = false;
           break;
         case EFFECT_SHATTER:
-          // The earthquake of a shattering blow comes with the area effects.
+          if (random_below(60) < d) {
+            earthquake_around_point(monster->row, monster->col, SHATTER_RADIUS);
+            monster = live_monster(m);
+            if (!monster || grid_distance(monster->row, monster->col, player->row, player->col) > 1) {
+              shaken_apart = true;
+              break;
+            }
+          }
           hurt(true);
           break;
         case EFFECT_UN_BONUS:
@@ -496,6 +506,7 @@ void monster_melee_attack(int m) {
         default:
           break;
       }
+      if (shaken_apart) break;
       if (player->is_dead) {
         lore_count_death(race_index);
         break;

@@ -7,6 +7,14 @@
 // true when a spell was cast (the turn then ends).
 bool monster_cast_spell(int m);
 
+// Casts spell 96-223 aimed at the grid: pays the mana, may fail, tells the player (other words
+// when blind), takes effect and teaches the lore what was seen; false for another number.
+bool cast_monster_spell(int m, int spell, int target_y, int target_x);
+// The damage of a spell by the race's spell power, drawn round its mean.
+int roll_monster_spell_damage(int m, int spell);
+// The damage of a breath of the projection type by the breather's hit points.
+int breath_damage_from_hit_points(int hp, int type, bool powerful);
+
 // A bolt from the monster at the player (stops at the first monster or the player).
 bool monster_bolt_at_player(int m, int type, int damage);
 // A beam of the given length from the monster towards the player.
