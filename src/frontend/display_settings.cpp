@@ -1,8 +1,10 @@
 // Fonts, window sizes, the react action and the help pages.
 #include "frontend/display_settings.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -30,8 +32,8 @@
 #include "support/format.h"
 #include "support/memory.h"
 
-static void open_with_desktop(const char *path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path)));
+static bool open_with_desktop(const char *path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path)));
 }
 desktop_open_function desktop_open_hook = open_with_desktop;
 
@@ -77,10 +79,26 @@ int create_window_font(term_window *w) {
   return 0;
 }
 
+void prepare_font_dialog(QFontDialog *dialog, const term_window *w) {
+  // Qt's own dialog, so that the list can be narrowed to the fonts with Japanese.
+  dialog->setOption(QFontDialog::DontUseNativeDialog, true);
+  const QString japanese = QFontDatabase::writingSystemName(QFontDatabase::Japanese);
+  for (QComboBox *box : dialog->findChildren<QComboBox *>()) {
+    int index = box->findText(japanese);
+    if (index >= 0) box->setCurrentIndex(index);
+  }
+  // The face the window asked for may be a substitute name ("ＭＳ ゴシック"): the dialog
+  // starts from the font actually drawn.
+  QFont current = w->font;
+  current.setFamily(QFontInfo(w->font).family());
+  dialog->setCurrentFont(current);
+}
+
 void choose_window_font(term_window *w) {
-  bool ok = false;
-  QFont chosen = QFontDialog::getFont(&ok, w->font, w->window, QString(), QFontDialog::MonospacedFonts);
-  if (!ok) return;
+  QFontDialog dialog(w->window);
+  prepare_font_dialog(&dialog, w);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QFont chosen = dialog.selectedFont();
   QByteArray face = qstring_to_sjis(QFontInfo(chosen).family());
   char name[FONT_NAME_BYTES];
   copy_text_bounded(name, face.constData(), sizeof name);
@@ -112,16 +130,17 @@ void compute_window_outer_size(term_window *w) {
     if (main->menuBar()) w->outer_height += main->menuBar()->sizeHint().height();
   }
   if (w->window) {
-    w->position_x = w->window->pos().x();
-    w->position_y = w->window->pos().y();
+    w->position_x = w->window->geometry().x();
+    w->position_y = w->window->geometry().y();
   }
 }
 
 void apply_window_size(term_window *w) {
-  if (w->term.old_screen) {
-    w->cols_wanted = w->term.width;
-    w->rows_wanted = w->term.height;
-  }
+  // The columns and rows the player chose, whatever size the window system made the window
+  // after an earlier cell size.
+  w->cols_wanted = w->chosen_cols;
+  w->rows_wanted = w->chosen_rows;
+  w->settling = true;
   compute_window_outer_size(w);
   if (!w->window) return;
   if (w == &term_windows[0] && w->canvas)
@@ -188,7 +207,11 @@ void open_help_file(const char *file_name) {
     log_formatted("代わりにゲーム中に?を押してヘルプを参照してください。");
     return;
   }
-  if (desktop_open_hook) desktop_open_hook(path);
+  // Without a viewer nothing would show at all: say so, with the file to open by hand.
+  if (!desktop_open_hook || !desktop_open_hook(path))
+    log_formatted("ヘルプファイル[%s]を表示できるプログラムが見付かりません。\n"
+                  "代わりにゲーム中に?を押してヘルプを参照してください。",
+                  path);
 }
 
 void show_system_error_box() {

@@ -63,3 +63,7 @@ void bridge_redraw_sub_windows() {
 }
 
 void bridge_delete_notes_file() { close_and_delete_notes_file(); }
+
+void bridge_keep_player_in_view() {
+  if (bridge_character_exists() && player) player->pending_update_flags |= update_panel;
+}

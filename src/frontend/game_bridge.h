@@ -26,5 +26,8 @@ bool bridge_grid_glyph(int row, int column, uint8_t *attribute, char *character,
 bool bridge_player_grid(int *row, int *column);
 // Marks every sub-window content for redraw and runs the pending sub-window redraws.
 void bridge_redraw_sub_windows();
+// The panel check of update_panel is requested (verify_map_panel at the next pending work), so
+// that the map shows the player after its width in grids changed.
+void bridge_keep_player_in_view();
 // close_and_delete_notes_file: the notes' temporary file is removed (the program is ending).
 void bridge_delete_notes_file();

@@ -2,6 +2,7 @@
 #include "frontend/key_input.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include "frontend/sjis_text.h"
 #include "support/memory.h"
@@ -47,6 +48,13 @@ int translate_committed_text(const QString &text, char *out, int size) {
     i += length;
   }
   return n;
+}
+
+int count_characters_code_page_lacks(const QString &text) {
+  int lacking = 0;
+  for (char32_t code : text.toUcs4())
+    if (qstring_to_sjis(QString::fromUcs4(&code, 1)).isEmpty()) lacking++;
+  return lacking;
 }
 
 int translate_key_press(int qt_key, Qt::KeyboardModifiers modifiers, const QString &text,

@@ -19,3 +19,5 @@ int translate_key_press(int qt_key, Qt::KeyboardModifiers modifiers, const QStri
 
 // The keys of text committed by an input method; characters code page 932 lacks are left out.
 int translate_committed_text(const QString &text, char *out, int size);
+// How many characters of the text code page 932 lacks (an emoji, a rare kanji).
+int count_characters_code_page_lacks(const QString &text);

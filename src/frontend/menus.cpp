@@ -289,6 +289,8 @@ void handle_menu_command(int id) {
         return;
       }
       bigtile_mode = !bigtile_mode;
+      // The map panel is half or twice as wide now: the redraw brings the player into view.
+      bridge_keep_player_in_view();
       push_redraw_key();
       return;
 

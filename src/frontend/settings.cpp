@@ -67,6 +67,8 @@ static void read_window_keys(const private_profile *profile, term_window *w, con
   w->tile_height = clamp(profile_get_int(profile, section, "TileHgt", 15), 1, 1024);
   w->cols_wanted = clamp(profile_get_int(profile, section, "NumCols", 80), 1, 255);
   w->rows_wanted = clamp(profile_get_int(profile, section, "NumRows", 24), 1, 255);
+  w->chosen_cols = w->cols_wanted;
+  w->chosen_rows = w->rows_wanted;
   w->position_x = profile_get_int(profile, section, "PositionX", w->position_x);
   w->position_y = profile_get_int(profile, section, "PositionY", w->position_y);
 }
@@ -83,21 +85,17 @@ static void write_window_keys(private_profile *profile, term_window *w, const ch
   profile_set_int(profile, section, "FontWgt", w->font_desc.weight);
   profile_set_int(profile, section, "TileWid", w->tile_width);
   profile_set_int(profile, section, "TileHgt", w->tile_height);
-  bool has_term = w->term.old_screen != nullptr;
-  profile_set_int(profile, section, "NumCols", has_term ? w->term.width : w->cols_wanted);
-  profile_set_int(profile, section, "NumRows", has_term ? w->term.height : w->rows_wanted);
+  // The size the player chose, not a maximized one.
+  profile_set_int(profile, section, "NumCols", w->chosen_cols);
+  profile_set_int(profile, section, "NumRows", w->chosen_rows);
+  // The normal (restored) position of the client area: the one the next start places the
+  // window by, so that a window does not creep by its frame from one start to the next.
   int x = w->position_x, y = w->position_y;
   if (w->window) {
-    // The restored (normal) position, as the frame's top-left corner.
     QRect normal = w->window->normalGeometry();
-    QPoint frame_offset = w->window->geometry().topLeft() - w->window->pos();
-    if (w->window->isMaximized() && normal.isValid()) {
-      x = normal.x() - frame_offset.x();
-      y = normal.y() - frame_offset.y();
-    } else {
-      x = w->window->pos().x();
-      y = w->window->pos().y();
-    }
+    QRect shown = w->window->isMaximized() && normal.isValid() ? normal : w->window->geometry();
+    x = shown.x();
+    y = shown.y();
   }
   profile_set_int(profile, section, "PositionX", x);
   profile_set_int(profile, section, "PositionY", y);
@@ -149,6 +147,8 @@ void load_settings() {
   term_window *main_window = &term_windows[0];
   if (main_window->cols_wanted < 80) main_window->cols_wanted = 80;
   if (main_window->rows_wanted < 24) main_window->rows_wanted = 24;
+  main_window->chosen_cols = main_window->cols_wanted;
+  main_window->chosen_rows = main_window->rows_wanted;
 }
 
 bool save_settings() {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QWidget>
+
+class QPainter;
 
 struct term_window;
 
@@ -21,6 +24,11 @@ class term_canvas : public QWidget {
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   bool event(QEvent *event) override;
   bool focusNextPrevChild(bool next) override;
+
+ private:
+  // Where the text being composed shows: from the cursor, a cell per byte the game takes.
+  QRect preedit_rect() const;
+  void draw_preedit(QPainter *painter);
 };
 
 // A sub-window: the canvas is the window itself; its close box hides it.
@@ -47,3 +55,6 @@ class main_term_window : public QMainWindow {
 
 // Queues the keys of a key press into the current terminal (shared by every window).
 void queue_key_press(QKeyEvent *event);
+// Turns the input method on for every window while a line editor is open, and off (giving up
+// any text being composed) otherwise. Run whenever the game waits for input.
+void update_input_method_state();

@@ -275,6 +275,7 @@ int term_hook_extra(int action, int value) {
   switch (action) {
     case TERM_EXTRA_EVENT:
       flush_all_windows_to_screen(true);
+      update_input_method_state();
       dispatch_events(value != 0);
       return 0;
     case TERM_EXTRA_FLUSH:

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 #include "terminal/term.h"
 
@@ -37,7 +38,15 @@ struct term_window {
   int key_queue_size = 16;
 
   int rows_wanted = 24, cols_wanted = 80;
-  int position_x = 0, position_y = 0;
+  // The size in cells the player gave the window: from the settings, then from every change of
+  // its normal (not maximized) size the player makes. The settings keep it, and a new cell size
+  // is applied to it, so that neither a maximized window nor one the window system would not
+  // make as small as asked changes what comes back.
+  int chosen_cols = 80, chosen_rows = 24;
+  // A cell size was applied and the window system may still adjust the window's size: such
+  // adjustments are not the player's choice. Ends with the player's next key.
+  bool settling = false;
+  int position_x = 0, position_y = 0;  // the position of the window's client area
   int outer_width = 0, outer_height = 0;
   int border_left = 1, border_right = 1, border_top = 1, border_bottom = 1;
 
@@ -60,6 +69,10 @@ struct term_window {
   QImage backing;                 // what the window shows, Format_RGB32
   QRect dirty;                    // painted since the last flush to the screen
   QHash<quint64, QImage> glyphs;  // rendered characters by code and color
+
+  // Text an input method is composing at the cursor, shown over the terminal until it is
+  // committed or given up.
+  QString preedit;
 };
 
 extern term_window term_windows[TERM_LIST_SIZE];

@@ -59,6 +59,13 @@ static void make_window_term(term_window *w, int index) {
   activate_term(&w->term);
 }
 
+void place_window(term_window *w) {
+  if (!w->window) return;
+  // The client area's geometry, as the settings keep the position: whether the window system
+  // has made the window yet or not, so the window never creeps by its frame.
+  w->window->setGeometry(w->position_x, w->position_y, w->outer_width, w->outer_height);
+}
+
 static void show_window(term_window *w) {
   w->resize_guard = true;
   if (w == &term_windows[0] && w->maximized)
@@ -87,9 +94,8 @@ void create_term_windows() {
     w->window = widget;
     w->canvas = widget;
     widget->setWindowTitle(sjis_to_qstring(w->title));
-    widget->move(w->position_x, w->position_y);
     compute_window_outer_size(w);
-    widget->resize(w->outer_width, w->outer_height);
+    place_window(w);
     make_window_term(w, i);
     if (w->visible) {
       show_window(w);
@@ -105,11 +111,10 @@ void create_term_windows() {
   main->setCentralWidget(canvas);
   main->setWindowTitle(sjis_to_qstring(m->title));
   build_menu_bar(main);
-  main->move(m->position_x, m->position_y);
   compute_window_outer_size(m);
   canvas->setMinimumSize(80 * m->tile_width + m->border_left + m->border_right,
                          24 * m->tile_height + m->border_top + m->border_bottom + 1);
-  main->resize(m->outer_width, m->outer_height);
+  place_window(m);
   make_window_term(m, 0);
   show_window(m);
   main->raise();
@@ -171,6 +176,13 @@ void window_canvas_resized(term_window *w) {
       if (before) activate_term(before);
       term_resized = true;
     }
+    // The player's own size: not a maximized or minimized one, nor what the window system made
+    // of a size the game asked for.
+    Qt::WindowStates state = w->window ? w->window->windowState() : Qt::WindowNoState;
+    if (!w->settling && !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+      w->chosen_cols = cols;
+      w->chosen_rows = rows;
+    }
   }
   if (rebuilt || term_resized) {
     // Shown at the next event dispatch: this runs inside the window system's own event.
@@ -179,7 +191,7 @@ void window_canvas_resized(term_window *w) {
     screen_flush_deferred--;
   }
   if (term_resized && !main_window) bridge_redraw_sub_windows();
-  if (main_window && !w->window->isMinimized()) {
+  if (main_window && w->window && !w->window->isMinimized()) {
     for (int i = 1; i < TERM_LIST_SIZE; i++)
       if (term_windows[i].window && term_windows[i].visible) term_windows[i].window->show();
   }
@@ -199,4 +211,20 @@ void toggle_sub_window(int index) {
   w->window->raise();
   redraw_whole_window(w);
   if (term_list[0]) activate_term(term_list[0]);
+}
+
+void stack_sub_windows_below_main() {
+  term_window *m = &term_windows[0];
+  if (!m->window) return;
+  // Each shown sub-window comes up, then the main window over them all: the sub-windows end
+  // just below it, none of them activated.
+  for (int i = 1; i < TERM_LIST_SIZE; i++) {
+    term_window *w = &term_windows[i];
+    if (w->window && w->visible && w->window->isVisible()) w->window->raise();
+  }
+  m->window->raise();
+}
+
+void end_window_settling() {
+  for (term_window &w : term_windows) w.settling = false;
 }

@@ -20,3 +20,11 @@ void redraw_whole_window(term_window *window);
 // The Window menu's visibility switch of a sub-window: hides a shown one, or shows a hidden
 // one and draws it again.
 void toggle_sub_window(int index);
+
+// Puts the window's client area at the window's position with its outer size.
+void place_window(term_window *window);
+// The main window was activated: the shown sub-windows go just below it in the stacking
+// order, none of them activated.
+void stack_sub_windows_below_main();
+// The player acts again (a key): sizes the window system gives from now on are the player's.
+void end_window_settling();

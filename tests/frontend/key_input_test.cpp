@@ -64,7 +64,8 @@ TEST(KeyInput, CommittedTextDropsWhatCodePage932Lacks) {
   EXPECT_EQ(std::string(out, n), "a");
 }
 
-// Key events sent to a window reach the current terminal's queue.
+// Key events sent to a window reach the current terminal's queue; text from an input method
+// does only while a line editor is open (see input_method_test.cpp).
 TEST(KeyInput, KeyEventsOfAWindowAreQueued) {
   term_window *w = make_test_window(0, 80, 24, 8, 16);
   term_canvas canvas(w, nullptr);
@@ -79,7 +80,7 @@ TEST(KeyInput, KeyEventsOfAWindowAreQueued) {
   std::string queued;
   char key;
   while (take_term_key(&key, false, true) == 0) queued += key;
-  EXPECT_EQ(queued, std::string("\x1fSx3B\r\t\x8e\x9a"));
+  EXPECT_EQ(queued, std::string("\x1fSx3B\r\t"));
   free_test_window(w);
 }
 

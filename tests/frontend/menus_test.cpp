@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/display_settings.h"
 #include "frontend/menus.h"
 #include "frontend/term_hooks.h"
 #include "frontend/settings.h"
@@ -207,6 +208,51 @@ TEST_F(MenuTest, CellSizeCommandsStopAtOnePixel) {
   bool bizarre = main->bizarre;
   handle_menu_command(MENU_WINDOW_BIZARRE);
   EXPECT_NE(main->bizarre, bizarre);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> opened;
+bool desktop_result = true;
+bool record_opening(const char *path) {
+  opened.push_back(path);
+  return desktop_result;
+}
+
+// Help > Contents opens the help page through the desktop; when the page is missing, or the
+// desktop has nothing to show it with, a box says so and names the file.
+TEST_F(MenuTest, HelpContentsOpensThePageOrSaysWhyNot) {
+  temp_directory dir;
+  dir.write("general.html", "<html></html>");
+  char *saved_dir = xtra_help_dir;
+  desktop_open_function saved_hook = desktop_open_hook;
+  xtra_help_dir = duplicate_string(dir.path().c_str());
+  desktop_open_hook = record_opening;
+  std::string page = dir.file("general.html");
+  struct {
+    bool viewer;
+    std::vector<std::string> opened, logged;
+  } cases[] = {
+      {true, {page}, {}},
+      {false, {page}, {"ヘルプファイル[" + page + "]を表示できるプログラムが見付かりません。\n"
+                       "代わりにゲーム中に?を押してヘルプを参照してください。"}},
+  };
+  for (const auto &c : cases) {
+    opened.clear();
+    desktop_result = c.viewer;
+    EXPECT_EQ(run(MENU_HELP_CONTENTS), c.logged);
+    EXPECT_EQ(opened, c.opened);
+  }
+  opened.clear();
+  std::string missing = dir.file("spoilers.html");
+  EXPECT_EQ(run(MENU_HELP_SPOILERS), (std::vector<std::string>{"ヘルプファイル[" + missing + "]が見付かりません。",
+                                                                "代わりにゲーム中に?を押してヘルプを参照してください。"}));
+  EXPECT_TRUE(opened.empty());
+  desktop_open_hook = saved_hook;
+  free_memory(xtra_help_dir);
+  xtra_help_dir = saved_dir;
 }
 
 }  // namespace

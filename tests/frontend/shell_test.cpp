@@ -5,13 +5,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDialog>
+#include <QListView>
 #include <QPainter>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "commands/map_panel.h"
 #include "frontend/display_colors.h"
+#include "frontend/display_settings.h"
 #include "frontend/menus.h"
+#include "frontend/private_profile.h"
 #include "frontend/settings.h"
 #include "frontend/shell.h"
 #include "frontend/sjis_text.h"
@@ -22,6 +28,8 @@
 #include "frontend_fixture.h"
 #include "commands/notes.h"
 #include "interface/keys.h"
+#include "player/pending_work.h"
+#include "player/player.h"
 #include "support/format.h"
 #include "support/memory.h"
 #include "testing/support_hooks.h"
@@ -183,6 +191,155 @@ TEST_F(ShellTest, ClosingTheMainWindowWhileAnotherKeyIsAwaitedIsRefused) {
   }
   game_in_progress = false;
   *interface_links.game_started = 0;
+}
+
+// The settings keep the position that the next start places the window's client area at,
+// for the main window and a sub-window alike, also while the main window is maximized: a
+// window never creeps by its frame from one start to the next.
+TEST_F(ShellTest, TheSettingsKeepThePositionTheWindowsArePlacedBy) {
+  for (int index : {0, 2}) {
+    term_window *w = &term_windows[index];
+    w->position_x = 120 + index;
+    w->position_y = 90 + index;
+    compute_window_outer_size(w);
+    w->position_x = 120 + index;
+    w->position_y = 90 + index;
+    place_window(w);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->window->geometry().topLeft(), QPoint(120 + index, 90 + index)) << index;
+  }
+  term_windows[0].window->showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(save_settings());
+  for (int index : {0, 2}) {
+    char section[16];
+    std::snprintf(section, sizeof section, "Term-%d", index);
+    EXPECT_EQ(get_private_profile_int(section, "PositionX", -1, settings_file_path), 120 + index) << index;
+    EXPECT_EQ(get_private_profile_int(section, "PositionY", -1, settings_file_path), 90 + index) << index;
+  }
+  term_windows[0].window->showNormal();
+  QCoreApplication::processEvents();
+}
+
+// A maximized main window has more columns and rows than the player gave it; the settings keep
+// the normal size, so that the next start does not restore to a window larger than the
+// screen.
+TEST_F(ShellTest, AMaximizedWindowKeepsItsNormalSizeInTheSettings) {
+  term_window *m = &term_windows[0];
+  int columns = m->term.width, rows = m->term.height;
+  QSize normal = m->window->size();
+  m->window->showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(m->window->isMaximized());
+  EXPECT_GT(m->term.width * m->term.height, columns * rows);
+  ASSERT_TRUE(save_settings());
+  EXPECT_EQ(get_private_profile_int("Term-0", "Maximized", 0, settings_file_path), 1);
+  EXPECT_EQ(get_private_profile_int("Term-0", "NumCols", 0, settings_file_path), columns);
+  EXPECT_EQ(get_private_profile_int("Term-0", "NumRows", 0, settings_file_path), rows);
+  m->window->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m->window->size(), normal);
+  EXPECT_EQ(m->term.width, columns);
+  EXPECT_EQ(m->term.height, rows);
+}
+
+// Down to a tile width of 1 the window system may not make a window as narrow as asked (here
+// its minimum width stands in for that); the extra width is not the player's, and the columns
+// come back with the tile width.
+TEST_F(ShellTest, ColumnsComeBackWithTheTileWidth) {
+  term_window *sub = &term_windows[3];
+  if (!sub->visible) handle_menu_command(MENU_WINDOW_VISIBILITY + 3);
+  QCoreApplication::processEvents();
+  int columns = sub->term.width, tile = sub->tile_width;
+  QSize size = sub->window->size();
+  sub->window->setMinimumWidth(300);
+  for (int i = 1; i < tile; i++) handle_menu_command(MENU_WINDOW_WIDTH_LESS + 3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sub->tile_width, 1);
+  EXPECT_EQ(sub->window->width(), 300);
+  for (int i = 1; i < tile; i++) handle_menu_command(MENU_WINDOW_WIDTH_MORE + 3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sub->tile_width, tile);
+  EXPECT_EQ(sub->term.width, columns);
+  EXPECT_EQ(sub->window->size(), size);
+  sub->window->setMinimumWidth(0);
+  end_window_settling();
+}
+
+// Each shown sub-window is raised, then the main window over them: they end just below it.
+class stacking_recorder : public QObject {
+ public:
+  std::vector<QObject *> raised;
+  bool eventFilter(QObject *object, QEvent *event) override {
+    if (event->type() == QEvent::ZOrderChange) raised.push_back(object);
+    return false;
+  }
+};
+
+TEST_F(ShellTest, ActivatingTheMainWindowPutsTheSubWindowsJustBelowIt) {
+  for (int index : {2, 5})
+    if (!term_windows[index].visible) handle_menu_command(MENU_WINDOW_VISIBILITY + index);
+  term_windows[5].window->activateWindow();
+  QCoreApplication::processEvents();
+  stacking_recorder recorder;
+  for (term_window &w : term_windows)
+    if (w.window) w.window->installEventFilter(&recorder);
+  term_windows[0].window->activateWindow();
+  QCoreApplication::processEvents();
+  for (term_window &w : term_windows)
+    if (w.window) w.window->removeEventFilter(&recorder);
+  ASSERT_FALSE(recorder.raised.empty());
+  EXPECT_EQ(recorder.raised.back(), term_windows[0].window);
+  for (int index : {2, 5}) {
+    auto found = std::find(recorder.raised.begin(), recorder.raised.end(), term_windows[index].window);
+    EXPECT_NE(found, recorder.raised.end()) << index;
+  }
+  EXPECT_TRUE(term_windows[0].window->isActiveWindow());
+}
+
+// Switching big tiles on halves the grids the map shows across: the view comes back to the
+// player at once, not at the next step.
+TEST_F(ShellTest, BigtileBringsThePlayerBackIntoView) {
+  activate_term(term_list[0]);
+  save_term();  // the pending work may draw into the main terminal
+  player_record saved_player = *player;
+  *interface_links.game_started = 1;
+  awaiting_command_key = true;
+  player->level_height = 66;
+  player->level_width = 198;
+  player->row = 30;
+  player->col = 180;
+  player->panel_row = 22;
+  player->panel_col = 132;
+  ASSERT_LT(player->col, player->panel_col + map_panel_width());
+  handle_menu_command(MENU_BIGTILE);
+  EXPECT_TRUE(bigtile_mode);
+  process_pending_updates();
+  EXPECT_GE(player->col, player->panel_col);
+  EXPECT_LT(player->col, player->panel_col + map_panel_width());
+  handle_menu_command(MENU_BIGTILE);
+  process_pending_updates();
+  EXPECT_FALSE(bigtile_mode);
+  activate_term(term_list[0]);
+  flush_term_keys();
+  awaiting_command_key = false;
+  *interface_links.game_started = 0;
+  *player = saved_player;
+  restore_term();
+  refresh_term();
+}
+
+// The dialog starts on the font the window draws with (the face it asks for is a substitute
+// name) and lists the Japanese fonts, which fixed-pitch fonts alone would leave out.
+TEST_F(ShellTest, TheFontDialogStartsFromTheWindowsFontAndListsTheJapaneseFonts) {
+  QFontDialog dialog;
+  prepare_font_dialog(&dialog, &term_windows[0]);
+  EXPECT_EQ(dialog.currentFont().family(), QStringLiteral("IPAGothic"));
+  bool listed = false;
+  for (QListView *list : dialog.findChildren<QListView *>())
+    for (int row = 0; list->model() && row < list->model()->rowCount(); row++)
+      listed |= list->model()->index(row, 0).data().toString() == QStringLiteral("IPAGothic");
+  EXPECT_TRUE(listed);
 }
 
 // The main terminal's rows as text.
