@@ -8,6 +8,7 @@
 #include "commands/command_links.h"
 #include "commands/knowledge.h"
 #include "commands/inventory_commands.h"
+#include "commands/symbol_query.h"
 #include "commands/look.h"
 #include "commands/macro_editor.h"
 #include "commands/message_commands.h"
@@ -57,6 +58,7 @@ void fill_command_handlers() {
   // Looking.
   h.look = cmd_look;
   h.target = cmd_target;
+  h.query_symbol = cmd_query_symbol;
   h.show_reduced_map = cmd_show_reduced_map;
   // Objects.
   h.swap_pack_equipment_windows = swap_pack_equipment_windows;
