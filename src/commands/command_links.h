@@ -47,12 +47,8 @@ struct command_links_record {
   int (*show_floor_pile)(int y, int x);
   // Deletes the objects of a grid's pile that squelch settings destroy.
   void (*delete_squelched_objects_at)(int y, int x);
-  // Marks the unknown traps of the chests on a grid known; the number of chests found.
-  int (*discover_chest_traps)(int y, int x);
 
   // --- Grids ------------------------------------------------------------------------------
-  // The alter command in a direction (easy_alter on a door or a trap).
-  void (*alter_in_direction)(int direction);
   // Turns a hidden trap into a visible one chosen for the level.
   void (*reveal_hidden_trap)(int y, int x);
 };

@@ -1,8 +1,10 @@
 // The player's step, searching and the floor objects met on arrival.
 #include "commands/movement.h"
 
+#include "commands/chests.h"
 #include "commands/command_links.h"
 #include "commands/directions.h"
+#include "commands/grid_commands.h"
 #include "commands/melee.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
@@ -48,7 +50,7 @@ void move_player_one_step(int direction, bool jump) {
       player->command_repeat = 99;
       player->pending_redraw_flags |= redraw_activity;
     }
-    if (command_links.alter_in_direction) command_links.alter_in_direction(direction);
+    alter_grid_in_direction(direction);
     return;
   }
 
@@ -108,7 +110,7 @@ void search_adjacent_grids() {
         set_grid_terrain(y, x, TERRAIN_CLOSED_DOOR);
         interrupt_player_activity(false);
       }
-      const int chests = command_links.discover_chest_traps ? command_links.discover_chest_traps(y, x) : 0;
+      const int chests = discover_chest_traps(y, x);
       for (int i = 0; i < chests; i++) {
         print_message("箱に仕掛けられたトラップを発見した！");
         interrupt_player_activity(false);

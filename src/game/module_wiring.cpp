@@ -6,9 +6,9 @@
 
 #include "commands/character_sheet.h"
 #include "commands/command_links.h"
-#include "commands/knowledge.h"
+#include "commands/grid_commands.h"
 #include "commands/inventory_commands.h"
-#include "commands/symbol_query.h"
+#include "commands/knowledge.h"
 #include "commands/look.h"
 #include "commands/macro_editor.h"
 #include "commands/message_commands.h"
@@ -18,6 +18,7 @@
 #include "commands/options_links.h"
 #include "commands/options_menu.h"
 #include "commands/running.h"
+#include "commands/symbol_query.h"
 #include "commands/text_viewer.h"
 #include "commands/visual_editor.h"
 #include "data/pref_glyphs.h"
@@ -54,6 +55,14 @@ void fill_command_handlers() {
   h.go_down_stairs = cmd_go_down_stairs;
   h.run = cmd_run;
   h.pickup = cmd_pickup;
+  // Acting on the grids next to the player.
+  h.open = cmd_open;
+  h.close = cmd_close;
+  h.tunnel = cmd_tunnel;
+  h.disarm = cmd_disarm;
+  h.bash = cmd_bash;
+  h.spike = cmd_spike;
+  h.alter_grid = cmd_alter_grid;
   h.enter_store = visit_store;
   // Looking.
   h.look = cmd_look;

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "commands/chests.h"
 #include "data/flag_names.h"
 #include "data/object_records.h"
 #include "data/world_records.h"
@@ -18,19 +19,6 @@
 #include "support/sjis.h"
 
 namespace {
-
-// The chest trap table by chest pval (bits: 0x1 and 0x2 needles, 0x4 and 0x8 gas, 0x10
-// explosion, 0x20 summoning). A chest of pval 64 or more reads the last row.
-constexpr uint8_t chest_trap_rows[64] = {
-    0,  4,  1,  2,  1,  2,  0,  4,  4,  1,  2,  4,  3,  3,  3,  34, 0,  1,  2,  8,  3,  40,
-    8,  1,  2,  16, 0,  5,  6,  3,  48, 8,  36, 32, 16, 48, 0,  48, 16, 48, 48, 12, 16, 48,
-    48, 12, 0,  3,  3,  13, 14, 7,  7,  15, 12, 12, 25, 26, 27, 56, 56, 56, 56, 56,
-};
-
-int chest_trap_row(int pval) {
-  if (pval < 0) pval = -pval;
-  return chest_trap_rows[pval < 64 ? pval : 63];
-}
 
 // The words of pseudo-identification marks 101-111.
 const char *const pseudo_id_words_english[11] = {
@@ -248,7 +236,7 @@ const char *special_name(const object_record *o, bool english) {
 // The chest's state in mode 1 and above.
 const char *chest_state_text(int pval, bool english) {
   if (pval == 0) return english ? " (empty)" : "(空)";
-  int row = chest_trap_row(pval);
+  int row = chest_trap_bits(pval);
   if (pval < 0) {
     if (row) return english ? " (disarmed)" : "(解除済)";
     return english ? " (unlocked)" : "(非施錠)";

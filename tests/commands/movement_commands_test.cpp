@@ -163,14 +163,13 @@ TEST_F(movement_commands_test, walking_into_walls) {
   walk_from(4, 9);
   EXPECT_EQ(messages(1), std::vector<std::string>{"行く手にドアがある！"});
   EXPECT_EQ(player->energy_used, 0);
-  // With easy_alter the door is no refusal (the step turns into the alter command).
+  // With easy_alter the door is no refusal: the step turns into the alter command, which
+  // opens it.
   set_option(OPT_EASY_ALTER, true);
-  static int alters;
-  alters = 0;
-  command_links.alter_in_direction = [](int) { alters++; };
   walk_from(4, 9);
-  EXPECT_EQ(alters, 1);
+  EXPECT_EQ(grid_terrain[1][5], TERRAIN_OPEN_DOOR);
   EXPECT_EQ(player->energy_used, 100);
+  EXPECT_EQ(player->row, 2);
 
   // A wall not yet known costs the turn and becomes known; the next try is refused free.
   walk_from(3, 7);

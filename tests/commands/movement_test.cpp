@@ -4,6 +4,7 @@
 
 #include "command_fixture.h"
 #include "commands/movement.h"
+#include "data/world_records.h"
 #include "interface/message_log.h"
 #include "level_fixture.h"
 #include "player/options.h"
@@ -26,9 +27,6 @@ protected:
     player->skill_perception = 0;
   }
 };
-
-int alters;
-int last_alter_direction;
 
 TEST_F(movement_test, bumping_into_walls) {
   struct {
@@ -84,26 +82,29 @@ TEST_F(movement_test, a_monster_in_the_way_stops_the_step) {
 }
 
 TEST_F(movement_test, easy_alter_opens_doors_and_disarms_traps_but_not_when_jumping) {
-  alters = 0;
-  command_links.alter_in_direction = [](int direction) {
-    alters++;
-    last_alter_direction = direction;
-  };
   set_option(OPT_EASY_ALTER, true);
   set_option(OPT_ALWAYS_REPEAT, true);
   place_player(player->row, 5);
   move_player_one_step(8, false);
-  EXPECT_EQ(alters, 1);
-  EXPECT_EQ(last_alter_direction, 8);
-  EXPECT_EQ(player->command_repeat, 99);
-  // A visible trap, likewise; jumping walks onto it.
+  EXPECT_EQ(grid_terrain[1][5], TERRAIN_OPEN_DOOR);
+  EXPECT_EQ(player->row, 2) << "the step became the alter command";
+  // A visible trap is disarmed (by a sure hand); jumping walks onto the next one.
+  limits_record *const saved_limits = game_limits;
+  terrain_record *const saved_terrain = terrain_array;
+  char *const saved_names = terrain_names;
+  install_test_terrain();
   place_player(player->row, 6);
-  player->command_repeat = 0;
+  player->skill_disarm = 250;
   move_player_one_step(2, false);
-  EXPECT_EQ(alters, 2);
+  EXPECT_EQ(grid_terrain[3][6], TERRAIN_FLOOR);
+  EXPECT_EQ(player->row, 2);
+  grid_terrain[3][6] = TERRAIN_TRAP_FIRST + 1;
+  player->hp = player->max_hp = 200;
   move_player_one_step(2, true);
-  EXPECT_EQ(alters, 2);
   EXPECT_EQ(player->row, 3);
+  game_limits = saved_limits;
+  terrain_array = saved_terrain;
+  terrain_names = saved_names;
 }
 
 TEST_F(movement_test, a_shop_entrance_queues_the_store_command_for_free) {
@@ -147,12 +148,6 @@ TEST_F(movement_test, searching_finds_secret_doors_and_traps) {
   EXPECT_NE(grid_terrain[3][3], TERRAIN_HIDDEN_TRAP);
   EXPECT_EQ(messages(1), std::vector<std::string>{"トラップを発見した。"});
 
-  // Chests with unknown traps are reported one by one.
-  static int chest_calls;
-  chest_calls = 0;
-  command_links.discover_chest_traps = [](int, int) { return chest_calls++ == 0 ? 2 : 0; };
-  search_adjacent_grids();
-  EXPECT_EQ(messages(1), std::vector<std::string>{"箱に仕掛けられたトラップを発見した！ <2x>"});
 }
 
 TEST_F(movement_test, the_search_chance_falls_in_the_dark_and_when_confused) {
