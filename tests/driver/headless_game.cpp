@@ -429,9 +429,10 @@ bool continue_walk() {
 }
 
 // Puts the gathered map rows in place of the current level: '#' granite, 'X' permanent wall,
-// '.' floor, '+' closed door, '\'' open door, '<' and '>' staircases, '0'-'8' the entrances of
-// stores 0-8, '@' the player on floor; every grid lit and remembered, no monsters and no
-// objects.
+// '.' floor, '+' closed door, 'L' a locked door (the weakest lock), 'J' a jammed door (the
+// weakest jam), '\'' open door, ':' rubble, '%' a magma vein, '*' a magma vein with treasure,
+// '<' and '>' staircases, '0'-'8' the entrances of stores 0-8, '@' the player on floor; every
+// grid lit and remembered, no monsters and no objects.
 bool install_map(const directive &d) {
   headless_run &run = *current_run;
   if (run.map_rows.empty()) {
@@ -458,6 +459,11 @@ bool install_map(const directive &d) {
         case '\'': code = TERRAIN_OPEN_DOOR; break;
         case '<': code = TERRAIN_UP_STAIRCASE; break;
         case '>': code = TERRAIN_DOWN_STAIRCASE; break;
+        case ':': code = TERRAIN_RUBBLE; break;
+        case '%': code = TERRAIN_MAGMA; break;
+        case '*': code = TERRAIN_MAGMA_TREASURE; break;
+        case 'L': code = TERRAIN_LOCKED_DOOR_FIRST; break;
+        case 'J': code = TERRAIN_STUCK_DOOR_FIRST; break;
         case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
           code = TERRAIN_SHOP_FIRST + (c - '0');
           break;
