@@ -162,8 +162,10 @@ TEST_F(object_info, TheExamineScreenOfPlainEgoArtifactAndCursedObjects) {
 TEST_F(object_info, AnObjectWithNothingToTellSaysSo) {
   object_record spike = make_object(TVAL_SPIKE, 0);
   object_kind_array[spike.kind].aware = 1;
+  const uint32_t text = object_kind_array[spike.kind].text;
   object_kind_array[spike.kind].text = 0;
   const std::vector<std::string> rows = examine(spike);
+  object_kind_array[spike.kind].text = text;
   ASSERT_GE(rows.size(), 2u) << joined(rows);
   EXPECT_EQ(rows[1], "   このアイテムは特殊な能力を持っていないようだ。");
 }

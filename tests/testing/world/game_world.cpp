@@ -47,6 +47,7 @@
 #include "support/memory.h"
 #include "support/random.h"
 #include "terminal/term.h"
+#include "testing/key_reader_state.h"
 
 namespace fs = std::filesystem;
 
@@ -203,6 +204,8 @@ void game_world::TearDownTestSuite() {
 
 void game_world::SetUp() {
   link_game_modules();
+  term_list[0] = &memory->term;
+  activate_term(&memory->term);
   memory->script.clear();
   memory->starved_hook = nullptr;
   answering_world = nullptr;
@@ -211,10 +214,7 @@ void game_world::SetUp() {
   set_option(OPT_AUTO_MORE, true);
   free_message_log();
   init_message_log();
-  message_pending = false;
-  message_column = 0;
-  screen_cover_count = 0;
-  screen_save_depth = 0;
+  reset_key_reader_state();
   random_index = 0;
   random_quick_mode = false;
   seed_random(7);
@@ -249,6 +249,7 @@ std::vector<std::string> game_world::screen_rows() {
 }
 
 void game_world::TearDown() {
+  reset_key_reader_state();
   answering_world = nullptr;
   memory->starved_hook = nullptr;
   for (object_record &slot : inventory_slots) clear_object_record(&slot);
