@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "commands/command_links.h"
 #include "commands/directions.h"
 #include "commands/grid_commands.h"
 #include "dungeon/generate.h"
@@ -13,6 +12,7 @@
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
+#include "magic/self_effects.h"
 #include "monsters/place_monster.h"
 #include "monsters/player_damage.h"
 #include "objects/floor_pile.h"
@@ -40,11 +40,6 @@ constexpr int MAKE_TRIES = 100;
 object_record *chest(int index) { return object_for_item(-index); }
 
 bool chest_trap_known(const object_record *o) { return object_is_known(o); }
-
-// The stat drain of a needle.
-void drain_stat(int stat) {
-  if (command_links.drain_stat) command_links.drain_stat(stat);
-}
 
 // One item of a chest's contents: gold, or an object of its drop theme with the quality its
 // roll earns; gold when no object of the theme can be made.
@@ -112,12 +107,12 @@ void trigger_chest_trap(int index, int row, int col) {
   if (trap & CHEST_TRAP_LOSE_STR) {
     print_message("仕掛けられていた小さな針に刺されてしまった！");
     damage_player(roll_dice(1, 4), "毒針");
-    drain_stat(STAT_STR);
+    drain_player_stat(STAT_STR);
   }
   if (trap & CHEST_TRAP_LOSE_CON) {
     print_message("仕掛けられていた小さな針に刺されてしまった！");
     damage_player(roll_dice(1, 4), "毒針");
-    drain_stat(STAT_CON);
+    drain_player_stat(STAT_CON);
   }
   if (trap & CHEST_TRAP_POISON) {
     print_message("突如吹き出した緑色のガスに包み込まれた！");
