@@ -6,6 +6,7 @@
 
 #include "commands/character_sheet.h"
 #include "commands/command_links.h"
+#include "commands/debug_commands.h"
 #include "commands/grid_commands.h"
 #include "commands/inventory_commands.h"
 #include "commands/knowledge.h"
@@ -90,6 +91,7 @@ void fill_command_handlers() {
   h.take_note = cmd_take_note;
   h.show_character_sheet = cmd_show_character_sheet;
   h.knowledge_menu = cmd_knowledge_menu;
+  h.debug_command = cmd_debug_command;
   h.redraw_everything = cmd_redraw_everything;
   h.show_last_message = cmd_show_last_message;
   h.browse_message_history = cmd_browse_message_history;

@@ -96,6 +96,8 @@ TEST_F(message_commands_test, level_feeling_reports_in_order) {
   report_level_feeling();
   message_commands_links.monster_theme_name = nullptr;
   EXPECT_EQ(messages(1)[0], "Orcの要塞に入った。");
+  level_feeling = 0;
+  level_feeling_known = 0;
 }
 
 TEST_F(message_commands_test, screen_picture_loads_text_then_colors) {

@@ -166,6 +166,17 @@ void store(T &field, int value) {
   field = static_cast<T>(value);
 }
 
+// The staircases and shafts of the level the player has not yet seen or been shown.
+int unknown_stair_count() {
+  int count = 0;
+  for (int y = 0; y < player->level_height; y++)
+    for (int x = 0; x < player->level_width; x++)
+      if (grid_terrain[y][x] >= TERRAIN_UP_STAIRCASE && grid_terrain[y][x] <= TERRAIN_DOWN_SHAFT &&
+          !(grid_info[y][x] & GRID_REMEMBERED))
+        count++;
+  return count;
+}
+
 int pack_slots_used() {
   int used = 0;
   for (int slot = 0; slot < INVENTORY_PACK_SLOTS; slot++) used += inventory_slots[slot].kind != 0;
@@ -237,6 +248,7 @@ const field_entry field_table[] = {
     {"pack_slots", [] { return pack_slots_used(); }, nullptr},
     {"weapon_tval", [] { return static_cast<int>(inventory_slots[SLOT_WEAPON].tval); }, nullptr},
     {"home_entries", [] { return store_array ? static_cast<int>(store_array[STORE_HOME].stock_count) : 0; }, nullptr},
+    {"unknown_stairs", [] { return unknown_stair_count(); }, nullptr},
 };
 
 const field_entry *find_field(const std::string &name) {
