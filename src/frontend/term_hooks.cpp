@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QThread>
 
+#include <cstring>
+
 #include "frontend/display_colors.h"
 #include "frontend/display_settings.h"
 #include "frontend/level_overview.h"
@@ -30,6 +32,16 @@ int cell_height_of(const term_window *w) { return w->overview ? w->overview_cell
 
 // Adds a rectangle (cut to the image) to what the next flush shows. Called for every cell a
 // map draws, so it is plain arithmetic.
+// Notes cells a hook painted while a clear waits for the end of the refresh.
+void mark_painted(term_window *w, int column, int row, int count) {
+  if (!w->clear_pending || w->overview) return;
+  int width = w->term.width;
+  if (row < 0 || row >= w->term.height) return;
+  if (column < 0) count += column, column = 0;
+  if (column + count > width) count = width - column;
+  if (count > 0) std::memset(w->painted_cells.data() + (size_t)row * width + column, 1, (size_t)count);
+}
+
 void mark_dirty(term_window *w, const QRect &rect) {
   int left = rect.left() > 0 ? rect.left() : 0, top = rect.top() > 0 ? rect.top() : 0;
   int right = rect.right() < w->backing.width() - 1 ? rect.right() : w->backing.width() - 1;
@@ -121,13 +133,50 @@ bool resize_backing_image(term_window *w, int width, int height) {
   w->backing = QImage(width, height, QImage::Format_RGB32);
   w->backing.fill(Qt::black);
   w->dirty = w->backing.rect();
+  w->clear_pending = false;
   return true;
 }
 
 void forget_glyphs(term_window *w) { w->glyphs.clear(); }
 
+void finish_pending_clear(term_window *w) {
+  if (!w || !w->clear_pending) return;
+  w->clear_pending = false;
+  if (w->backing.isNull()) return;
+  // Each run of cells the refresh did not paint, black or the wallpaper.
+  QPainter painter(&w->backing);
+  int width = w->term.width, height = w->term.height;
+  for (int row = 0; row < height && (size_t)(row + 1) * width <= w->painted_cells.size(); row++) {
+    const uint8_t *painted = w->painted_cells.data() + (size_t)row * width;
+    for (int column = 0; column < width;) {
+      if (painted[column]) {
+        column++;
+        continue;
+      }
+      int start = column;
+      while (column < width && !painted[column]) column++;
+      QRect rect = cell_rect(w, start, row, column - start);
+      fill_background(&painter, rect);
+      mark_dirty(w, rect);
+    }
+  }
+}
+
+// The clear a refresh sends: carried out when the refresh ends (finish_pending_clear), on the
+// cells it did not paint. The overview is cleared at once: it is no terminal's picture.
+static void begin_pending_clear(term_window *w) {
+  if (!w || w->backing.isNull()) return;
+  if (w->overview) {
+    clear_term_window(w);
+    return;
+  }
+  w->clear_pending = true;
+  w->painted_cells.assign((size_t)w->term.width * w->term.height, 0);
+}
+
 void clear_term_window(term_window *w) {
   if (!w || w->backing.isNull()) return;
+  w->clear_pending = false;
   QRect area(w->border_left, w->border_top, w->term.width * cell_width_of(w),
              w->term.height * cell_height_of(w));
   QPainter painter(&w->backing);
@@ -143,11 +192,13 @@ void term_hook_wipe(int column, int row, int count) {
   QPainter painter(&w->backing);
   fill_background(&painter, rect);
   mark_dirty(w, rect);
+  mark_painted(w, column, row, count);
 }
 
 void term_hook_draw_cursor(int column, int row) {
   term_window *w = current_window();
   if (!w || w->backing.isNull()) return;
+  finish_pending_clear(w);  // the frame goes over the cleared cell
   QRect rect = cell_rect(w, column, row, 1);
   QPainter painter(&w->backing);
   painter.setPen(QColor(cursor_color));
@@ -159,6 +210,7 @@ void term_hook_draw_cursor(int column, int row) {
 void term_hook_draw_big_cursor(int column, int row) {
   term_window *w = current_window();
   if (!w || w->backing.isNull()) return;
+  finish_pending_clear(w);
   QRect rect = cell_rect(w, column, row, w->overview ? 1 : 2);
   QPainter painter(&w->backing);
   painter.setPen(QColor(cursor_color));
@@ -183,6 +235,7 @@ void term_hook_text(int column, int row, int count, uint8_t attribute, const cha
   }
 
   QRect run = cell_rect(w, column, row, cells);
+  mark_painted(w, column, row, cells);
   QRgb color = text_color_of(attribute);
   QPainter painter(&w->backing);
   painter.setClipRect(run);
@@ -229,6 +282,7 @@ void term_hook_picture(int column, int row, int count, const uint8_t *attributes
   int cw = cell_width_of(w), ch = cell_height_of(w);
   int destination_width = bigtile_mode && !w->overview ? 2 * cw : cw;
   QRect first = cell_rect(w, column, row, 1);
+  mark_painted(w, column, row, count - 1 + destination_width / cw);
   draw_tiles_into(&w->backing, first.x(), first.y(), destination_width, ch, cw, count, attributes, characters,
                   terrain_attributes, terrain_characters);
   mark_dirty(w, QRect(first.x(), first.y(), (count - 1) * cw + destination_width, ch));
@@ -237,6 +291,7 @@ void term_hook_picture(int column, int row, int count, const uint8_t *attributes
 int screen_flush_deferred = 0;
 
 void flush_window_to_screen(term_window *w, bool at_once) {
+  finish_pending_clear(w);
   if (!w || w->dirty.isEmpty()) return;
   QRect rect = w->dirty;
   w->dirty = QRect();
@@ -282,7 +337,7 @@ int term_hook_extra(int action, int value) {
       dispatch_events(false);
       return 0;
     case TERM_EXTRA_CLEAR:
-      clear_term_window(current_window());
+      begin_pending_clear(current_window());
       return 0;
     case TERM_EXTRA_BELL:
       QApplication::beep();
@@ -301,6 +356,7 @@ int term_hook_extra(int action, int value) {
       if (value > 0) QThread::msleep((unsigned long)value);
       return 0;
     case TERM_EXTRA_REFRESH_DONE:
+      finish_pending_clear(current_window());
       flush_window_to_screen(current_window(), true);
       return 1;
     default:

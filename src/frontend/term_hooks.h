@@ -29,6 +29,10 @@ QRect cell_rect(const term_window *window, int column, int row, int count);
 
 // Fills the window's text area black (then the wallpaper over it when it is on).
 void clear_term_window(term_window *window);
+// The clear a refresh sent (its extra action) waits for the refresh's end, so that the cells the
+// refresh paints are not filled twice; this fills the cells it left alone. Run at the end of
+// every refresh, before a cursor is drawn and before the image reaches the screen.
+void finish_pending_clear(term_window *window);
 
 // Makes the backing image match the window's canvas size (black); false when it already did.
 bool resize_backing_image(term_window *window, int width, int height);

@@ -11,6 +11,9 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 #include "terminal/term.h"
 
 class QWidget;
@@ -69,6 +72,11 @@ struct term_window {
   QImage backing;                 // what the window shows, Format_RGB32
   QRect dirty;                    // painted since the last flush to the screen
   QHash<quint64, QImage> glyphs;  // rendered characters by code and color
+  // A clear sent at the start of a refresh is carried out at its end, on the cells the refresh
+  // left alone: a full redraw paints most cells anyway, and filling them first too would
+  // double the pixels written. One byte per cell: painted since the clear.
+  bool clear_pending = false;
+  std::vector<uint8_t> painted_cells;
 
   // Text an input method is composing at the cursor, shown over the terminal until it is
   // committed or given up.

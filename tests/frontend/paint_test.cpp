@@ -234,8 +234,30 @@ TEST_F(PaintTest, ExtraActions) {
   EXPECT_EQ(term_hook_extra(TERM_EXTRA_ACTIVATE, 1), 1);
   w->backing.fill(Qt::white);
   EXPECT_EQ(term_hook_extra(TERM_EXTRA_CLEAR, 0), 0);
+  // The clear is carried out when the refresh that sent it ends.
+  EXPECT_EQ(term_hook_extra(TERM_EXTRA_REFRESH_DONE, 0), 1);
   EXPECT_FALSE(has_ink(cell_image(w, 0, 0, 20)));
   EXPECT_EQ(return_zero_hook(5), 0);
+}
+
+// A full redraw's clear fills only the cells the redraw leaves alone, yet the window ends as if
+// cleared first: blank cells black, characters drawn, the cursor's frame over its cell.
+TEST_F(PaintTest, AFullRedrawClearsWhatItDoesNotPaint) {
+  w->backing.fill(Qt::white);  // whatever was shown before
+  put_term_text(2, 1, -1, 1, "ab");
+  put_term_text(0, 3, -1, 1, "漢");
+  set_term_cursor_visible(true);
+  move_term_cursor(10, 2);  // a blank cell
+  redraw_term();
+  EXPECT_TRUE(has_ink(cell_image(w, 2, 1, 2)));
+  EXPECT_TRUE(has_ink(cell_image(w, 0, 3, 2)));
+  for (int row = 0; row < 4; row++) {
+    EXPECT_FALSE(has_ink(cell_image(w, 4, row, 6))) << row;
+    EXPECT_FALSE(has_ink(cell_image(w, 11, row, 9))) << row;
+  }
+  QRect cursor = cell_rect(w, 10, 2, 1);
+  EXPECT_EQ(w->backing.pixel(cursor.topLeft()) & 0xFFFFFF, display_colors[11] & 0xFFFFFF);
+  EXPECT_EQ(w->backing.pixel(cursor.center()) & 0xFFFFFF, 0u);
 }
 
 }  // namespace
