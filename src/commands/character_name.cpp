@@ -8,13 +8,12 @@
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
 #include "player/options.h"
+#include "savefile/savefile.h"
 #include "support/files.h"
 #include "support/format.h"
 #include "support/memory.h"
 
 namespace {
-char own_savefile_path[SAVEFILE_PATH_SIZE];
-
 constexpr std::size_t CHARACTER_NAME_SIZE = sizeof(options_record::character_name);
 
 bool is_ascii_alphanumeric(unsigned char byte) {
@@ -31,12 +30,9 @@ void base_name_to_file_name(const char *base, char *file_name, std::size_t size)
 }
 }  // namespace
 
-character_name_links_record character_name_links = {own_savefile_path, sizeof own_savefile_path, nullptr};
+character_name_links_record character_name_links = {nullptr};
 
-void reset_character_name_links() {
-  own_savefile_path[0] = 0;
-  character_name_links = {own_savefile_path, sizeof own_savefile_path, nullptr};
-}
+void reset_character_name_links() { character_name_links = {nullptr}; }
 
 int make_base_name(const char *name, char *out, std::size_t size) {
   // Every byte of the name becomes one byte of the result, so the whole name fits here; the
@@ -74,9 +70,8 @@ void derive_base_name(bool set_path) {
   copy_text_bounded(options->base_name, base, sizeof options->base_name);
   if (!set_path) return;
 
-  char *path = character_name_links.savefile_path;
-  const std::size_t path_size = character_name_links.savefile_path_size;
-  if (!path || !path_size) return;
+  char *path = savefile_path;
+  const std::size_t path_size = sizeof savefile_path;
   path[0] = 0;
   // Without a save directory there is no place the savefile may go.
   if (!save_dir || !save_dir[0]) return;

@@ -7,27 +7,23 @@
 #include <cstddef>
 
 constexpr std::size_t BASE_NAME_MAX_BYTES = 8;
-constexpr std::size_t SAVEFILE_PATH_SIZE = 1024;
 
-// Links to what other modules own: the savefile path (the savefile module points it at its
-// own buffer of savefile_path_size bytes; until then it is private storage of this module)
-// and the random-name generator (null: no random names, the prompt goes to manual entry).
+// Links to what other modules own: the random-name generator (null: no random names, the
+// prompt goes to manual entry).
 struct character_name_links_record {
-  char *savefile_path;
-  std::size_t savefile_path_size;
   void (*copy_random_word)(char *buffer, std::size_t size);
 };
 
 extern character_name_links_record character_name_links;
 
-// Puts the links back to this module's own storage (an empty path) and no random names.
+// Puts the links back to no random names.
 void reset_character_name_links();
 
 // Builds the base name from the character name into the options record: letters and digits
 // are kept, a valid double-byte character is kept whole, every other byte becomes '_', the
 // result is cut to 8 bytes without splitting a character and an empty one becomes "PLAYER".
-// A control byte in the name ends the program. With set_path the savefile path becomes the
-// base name (as a UTF-8 file name) inside the save directory.
+// A control byte in the name ends the program. With set_path the savefile path (savefile.h)
+// becomes the base name (as a UTF-8 file name) inside the save directory.
 void derive_base_name(bool set_path);
 
 // The same rule on any text: writes the base name of name into out (size bytes, at least 9).

@@ -4,6 +4,7 @@
 
 #include "commands/character_name.h"
 #include "commands/notes.h"
+#include "savefile/savefile.h"
 #include "commands/visual_editor.h"
 #include "data/world_records.h"
 #include "dungeon/map_glyphs.h"
@@ -23,7 +24,7 @@ uint8_t (*bridge_color_table())[4] {
 }
 
 void bridge_set_savefile_path(const char *path) {
-  copy_text_bounded(character_name_links.savefile_path, path, character_name_links.savefile_path_size);
+  copy_text_bounded(savefile_path, path, sizeof savefile_path);
 }
 
 void bridge_run_game(bool new_game) { run_game(new_game); }

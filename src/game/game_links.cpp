@@ -4,7 +4,6 @@
 namespace {
 
 // Storage the data links use until their owners point them at their own fields.
-uint8_t own_character_loaded;
 uint8_t own_object_generation_context;
 uint8_t own_theft_alert_level;
 bool own_wizard_setting;
@@ -14,7 +13,6 @@ bool own_force_roguelike_setting;
 // The links as they start: data links at the storage above, no hooks.
 constexpr game_links_record default_game_links() {
   game_links_record links{};
-  links.character_loaded = &own_character_loaded;
   links.object_generation_context = &own_object_generation_context;
   links.theft_alert_level = &own_theft_alert_level;
   links.wizard_setting = &own_wizard_setting;
@@ -29,7 +27,6 @@ constexpr game_links_record default_game_links() {
 game_links_record game_links = default_game_links();
 
 void reset_game_links() {
-  own_character_loaded = 0;
   own_object_generation_context = 0;
   own_theft_alert_level = 0;
   own_wizard_setting = false;

@@ -1,12 +1,11 @@
 // Links from the game loop to state and routines that other modules own and that are not yet
-// in the program (or that only the front end can give): the savefile, random artifacts and the
-// close of a game, squelch, the home, quests and stores, the spell books, and the front end's
-// settings.
+// in the program (or that only the front end can give): random artifacts, squelch, the home,
+// quests and stores, the spell books, and the front end's settings.
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts (or
 // the start-up wiring does it for them). Until then every data link points at private storage
-// of this module (all zero) and every hook is null. A null hook does nothing: no savefile is
-// read, nothing is squelched, no store changes and no quest fails.
+// of this module (all zero) and every hook is null. A null hook does nothing: nothing is
+// squelched, no store changes and no quest fails.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +15,6 @@ struct object_record;
 
 struct game_links_record {
   // --- Data owned elsewhere ---------------------------------------------------------------
-  uint8_t *character_loaded;           // savefile: a living character was loaded
   uint8_t *object_generation_context;  // objects: 0 the level
   uint8_t *theft_alert_level;          // theft commands
   bool *wizard_setting;                // front end settings: Wizard, force_original and
@@ -24,10 +22,8 @@ struct game_links_record {
   bool *force_roguelike_setting;
 
   // --- Game start and end -----------------------------------------------------------------
-  bool (*load_game)();                 // false when the savefile cannot be read
   void (*start_new_character)();
   void (*randomize_standard_artifacts)(uint32_t seed, bool enabled);
-  void (*close_game)();
 
   // --- Objects ------------------------------------------------------------------------------
   // Drops (a copy of) an object near a grid: the pack's overflow item.

@@ -7,7 +7,9 @@
 #include "commands/character_sheet.h"
 #include "commands/command_links.h"
 #include "commands/debug_commands.h"
+#include "commands/game_closing.h"
 #include "commands/grid_commands.h"
+#include "commands/knowledge.h"
 #include "commands/inventory_commands.h"
 #include "commands/knowledge.h"
 #include "commands/look.h"
@@ -82,6 +84,8 @@ void fill_command_handlers() {
   h.inscribe = cmd_inscribe;
   h.uninscribe = cmd_uninscribe;
   h.refuel_light = cmd_refuel_light;
+  // Keeping the game.
+  h.save_game = [] { cmd_save_game(); };
   // Settings, messages and files.
   h.options_menu = cmd_options_menu;
   h.visuals_menu = cmd_visuals_menu;

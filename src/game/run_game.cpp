@@ -7,6 +7,7 @@
 
 #include "data/player_records.h"
 #include "commands/character_name.h"
+#include "commands/game_closing.h"
 #include "commands/message_commands.h"
 #include "commands/notes.h"
 #include "commands/target.h"
@@ -29,6 +30,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
+#include "savefile/savefile.h"
 #include "support/format.h"
 #include "support/memory.h"
 #include "support/random.h"
@@ -181,8 +183,8 @@ void run_game(bool new_game) {
   screen_cover_count++;
   prepare_main_terminal();
 
-  if (game_links.load_game && !game_links.load_game()) quit_program("セーブファイルが壊れています");
-  if (!*game_links.character_loaded) {
+  if (!load_game()) quit_program("セーブファイルが壊れています");
+  if (!character_loaded) {
     new_game = true;
     level_ready = 0;
   }
@@ -194,7 +196,7 @@ void run_game(bool new_game) {
   }
   if (new_game) start_new_game();
 
-  derive_base_name(!character_name_links.savefile_path[0]);
+  derive_base_name(!savefile_path[0]);
   print_line("お待ち下さい...", 0, 0);
   refresh_term();
 
@@ -247,7 +249,7 @@ void run_game(bool new_game) {
     generate_new_level();
   }
 
-  if (game_links.close_game) game_links.close_game();
+  close_game();
   // The notes live in the savefile; their temporary file goes with the game.
   close_and_delete_notes_file();
 }

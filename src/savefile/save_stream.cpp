@@ -47,7 +47,8 @@ void write_savefile_byte(uint8_t value) {
   savefile_chain_byte = stored;
   savefile_value_sum += value;
   savefile_stored_sum += stored;
-  if (savefile_stream) std::putc(stored, savefile_stream);
+  // One stream at a time, from one thread: the stream's lock is not taken per byte.
+  if (savefile_stream) putc_unlocked(stored, savefile_stream);
 }
 
 void write_savefile_u8(uint8_t value) { write_savefile_byte(value); }
@@ -122,7 +123,7 @@ uint8_t read_savefile_byte() {
     savefile_read_failed = true;
     return 0;
   }
-  int stored = std::getc(savefile_stream);
+  int stored = getc_unlocked(savefile_stream);
   if (stored == EOF) {
     savefile_read_failed = true;
     return 0;

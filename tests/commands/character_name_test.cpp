@@ -6,6 +6,7 @@
 #include "commands/character_name.h"
 #include "data/library_paths.h"
 #include "player/options.h"
+#include "savefile/savefile.h"
 
 namespace {
 
@@ -19,17 +20,19 @@ class character_name_test : public command_test {
 protected:
   character_name_test() {
     reset_character_name_links();
+    savefile_path[0] = 0;
     set_library_paths("/games/lib/");
   }
   ~character_name_test() override {
     free_library_paths();
     reset_character_name_links();
+    savefile_path[0] = 0;
   }
   void set_name(const std::string &name) {
     std::memset(options->character_name, 0, sizeof options->character_name);
     std::memcpy(options->character_name, name.data(), name.size() < 32 ? name.size() : 32);
   }
-  std::string path() const { return character_name_links.savefile_path; }
+  std::string path() const { return savefile_path; }
 };
 
 TEST(base_name, keeps_safe_bytes_and_cuts_at_eight_without_splitting) {

@@ -12,6 +12,13 @@
 //     stats N           every base stat of the test character (default 10, low enough that
 //                       no race and class gains speed from its DEX)
 //     speed-item P      the test character wears a Ring of Speed of pval P
+//     savefile PATH     the game starts from the savefile PATH (a missing file starts a new
+//                       character), and its saves go there; without it the savefile is in the
+//                       run's private save directory
+//     digest, save      (in the set-up, after savefile) print "digest HEX" of the game as the
+//                       savefile gives it, and run the save command ("saved PATH"), before play
+//                       resumes (the start of the level adds its messages, a level feeling
+//                       for one); in that order whatever order they are written in
 //
 //   Play, each run when the game next waits for a key and every key typed so far has been
 //   read (so that a mark sees the game between two commands):
@@ -56,9 +63,15 @@
 //                       grids of that terrain code, the live monsters of that race, or the
 //                       objects (stacks, on the floor or carried by monsters) of that kind
 //                       the current level holds
+//     save              runs the save command and prints "saved PATH" (a failed save is a
+//                       failure of the script)
+//     digest            prints "digest HEX": a hash over every value the savefile of the game
+//                       as it stands would hold, except the save time and the save count
 //
-// When the script is used up, Escape and ^X (save and quit) are typed; a game that still
-// waits after that is ended as a failure ("the script ran dry").
+// When the script is used up, Escape and ^X (save and quit) are typed, and the waits of the
+// closing game (the key after its save, the death sequence's menu and its question) are
+// answered with Escape and 'y' in turn, eight at most; a game that still waits after that is
+// ended as a failure ("the script ran dry").
 //
 // The test character: unless the script asks for new-character, make_test_character, a
 // test-only routine, starts the new game as creation does (the wipe) and makes a level 1
@@ -89,6 +102,8 @@
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "commands/game_closing.h"
+#include "commands/notes.h"
 #include "game/game.h"
 #include "game/game_links.h"
 #include "game/game_state.h"
@@ -106,6 +121,8 @@
 #include "player/player.h"
 #include "player/player_links.h"
 #include "player/timed_effects.h"
+#include "savefile/save_stream.h"
+#include "savefile/savefile.h"
 #include "support/random.h"
 #include "terminal/memory_term.h"
 #include "testing/support_hooks.h"
@@ -273,6 +290,10 @@ struct headless_run {
   int next_delay = 0;
   bool game_running = false;  // the script starts once run_game does
   bool script_done = false;
+  int closing_keys = 0;        // keys typed to the closing game after the script
+  std::string savefile;        // savefile PATH
+  bool digest_at_load = false;  // digest in the set-up
+  bool save_at_load = false;    // save in the set-up
   bool real_creation = false;  // new-character
   // walk-to in progress: the terrain codes sought (none: no walk), the steps taken.
   std::vector<int> walk_goal;
@@ -657,6 +678,14 @@ bool run_play_directive(const directive &d) {
     run.walk_directive = d;
     if (run.walk_goal.empty()) fail(d, "bad walk-to \"" + d.argument + "\"");
     return continue_walk();
+  } else if (d.word == "save") {
+    if (cmd_save_game()) {
+      run.result.output += std::string("saved ") + savefile_path + "\n";
+    } else {
+      fail(d, "the save failed");
+    }
+  } else if (d.word == "digest") {
+    run.result.output += "digest " + savefile_digest() + "\n";
   } else if (d.word == "map") {
     run.map_rows.push_back(d.argument);
   } else if (d.word == "map-install") {
@@ -708,6 +737,10 @@ void pump_script(memory_term *memory) {
   if (!run.script_done) {
     run.script_done = true;
     memory_term_type(memory, "\x1b\x18", 2);  // Escape, then save and quit
+    memory->starved_waits = 0;
+  } else if (run.closing_keys < 8) {
+    memory_term_type(memory, run.closing_keys++ % 2 ? "y" : "\x1b", 1);
+    memory->starved_waits = 0;
   }
 }
 
@@ -804,6 +837,18 @@ void parse_script(const std::string &script, headless_run &run) {
       run.real_creation = true;
       continue;
     }
+    if ((d.word == "digest" || d.word == "save") && !playing) {
+      (d.word == "digest" ? run.digest_at_load : run.save_at_load) = true;
+      continue;
+    }
+    if (d.word == "savefile") {
+      if (playing || d.argument.empty()) {
+        run.result.failures.push_back("line " + std::to_string(number) + ": bad savefile");
+      } else {
+        run.savefile = d.argument;
+      }
+      continue;
+    }
     if (d.word == "seed" || d.word == "character" || d.word == "speed-item" || d.word == "stats") {
       std::istringstream words(d.argument);
       std::string first, second;
@@ -889,12 +934,35 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
       run.next++;
     }
     if (!run.real_creation) game_links.start_new_character = make_test_character;
+    // Each run is a game of its own process: a fresh player record and top line, and no
+    // savefile read or written but its own.
+    *player = player_record{};
+    message_pending = false;
+    message_column = 0;
+    std::snprintf(savefile_path, sizeof savefile_path, "%s", run.savefile.c_str());
+    character_loaded = 0;
+    character_saved = 0;
+    savefile_time = 0;
+    savefile_lives = 0;
+    savefile_save_count = 0;
+    load_progress_row = 2;
     random_index = 0;
     random_quick_value = 0;
     seed_random(run.seed);
     random_quick_mode = false;
     run.game_running = true;
-    run_game(true);
+    if (run.digest_at_load || run.save_at_load) {
+      // The game is loaded for these once, then again by the game's own start.
+      if (run.savefile.empty() || !load_game()) throw reported_quit{"the savefile did not load", false, false};
+      if (run.digest_at_load) run.result.output += "digest " + savefile_digest() + "\n";
+      if (run.save_at_load) {
+        if (!cmd_save_game()) throw reported_quit{"the save failed", false, false};
+        run.result.output += std::string("saved ") + savefile_path + "\n";
+      }
+      close_and_delete_notes_file();
+    }
+    // The game of a savefile is loaded; any other is new, as from File > New.
+    run_game(run.savefile.empty());
     run.result.finished = true;
   } catch (const reported_quit &quit) {
     run.result.failures.push_back(run.script_done && quit.from_core
@@ -916,6 +984,8 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
   screen_save_depth = 0;
   message_pending = false;
   message_column = 0;
+  savefile_path[0] = 0;
+  character_loaded = 0;
   term_list[0] = saved_main;
   current_term = saved_current;
   memory_term_nuke(&run.term);

@@ -11,26 +11,23 @@
 #include "game_fixture.h"
 #include "headless_game.h"
 #include "testing/world/notes_capture.h"
+#include "savefile/savefile.h"
 
 namespace {
 
-int closes = 0;
-void count_close() { closes++; }
-
 class LevelLoopTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    closes = 0;
-    game_links.close_game = count_close;
-  }
   void TearDown() override { reset_game_links(); }
 };
+
+// Each close of a game saves it once.
+int closes() { return savefile_save_count; }
 
 TEST_F(LevelLoopTest, SaveAndQuitClosesTheGameOnce) {
   headless_result result = run_headless_script("seed 2\ncharacter 0 0\nkeys ^X\n");
   EXPECT_TRUE(result.finished);
   EXPECT_TRUE(result.failures.empty());
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(closes(), 1);
 }
 
 TEST_F(LevelLoopTest, DecliningDeathRevivesInTheTownOnce) {
@@ -47,7 +44,7 @@ TEST_F(LevelLoopTest, DecliningDeathRevivesInTheTownOnce) {
       });
   EXPECT_TRUE(result.failures.empty()) << result.failures.front();
   EXPECT_TRUE(result.finished);
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(closes(), 1);
 }
 
 TEST_F(LevelLoopTest, AcceptingDeathOrNotBeingAskedEndsTheGame) {
@@ -63,7 +60,7 @@ TEST_F(LevelLoopTest, AcceptingDeathOrNotBeingAskedEndsTheGame) {
       run_headless_script("seed 2\ncharacter 0 0\nset dead 1\nset leaving 1\nkeys \\e\n");
   EXPECT_TRUE(plain.finished);
   EXPECT_EQ(player->is_dead, 1);
-  EXPECT_EQ(closes, 2);
+  EXPECT_EQ(closes(), 1);
 }
 
 TEST_F(LevelLoopTest, ForcedKeySetsWithRoguelikeWinning) {

@@ -219,12 +219,15 @@ TEST_F(SaveStream, AWrongStoredSumAloneIsReportedAsSuch) {
   memory_term_init(&screen, 80, 24, 64);
   term_list[0] = &screen.term;
   activate_term(&screen.term);
+  const int kept_row = load_progress_row;
+  load_progress_row = 2;
   {
     stream_reader reader(bytes);
     ASSERT_TRUE(read_sample_blocks());
     EXPECT_EQ(check_savefile_sums(), 2);
   }
   EXPECT_EQ(memory_term_display_row(&screen, 2).substr(0, 38), "エンコードされたチェックサムがおかしい");
+  load_progress_row = kept_row;
   term_list[0] = nullptr;
   current_term = nullptr;
   memory_term_nuke(&screen);
