@@ -1,7 +1,8 @@
 // The copy of the game's records a savefile read may change: the player and options records,
 // the random generator, the message log and the string table, the run-time state the data
-// arrays carry (kinds, artifacts, egos, races, quests), the inventory, the level's grids and
-// its object and monster lists, and the clocks, seeds and counters of the game.
+// arrays carry (kinds, artifacts, egos, races, quests), the monster lore, the inventory, the
+// stores and their stock, the level's grids and its object and monster lists, and the clocks,
+// seeds and counters of the game.
 #include "savefile/load_guard.h"
 
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "game/game_state.h"
 #include "interface/message_log.h"
 #include "monsters/monster.h"
+#include "monsters/monster_lore.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -26,6 +28,7 @@
 #include "savefile/savefile.h"
 #include "support/memory.h"
 #include "support/random.h"
+#include "town/store.h"
 
 namespace {
 
@@ -99,6 +102,13 @@ load_guard::load_guard() : copy(std::make_unique<game_state_copy>()) {
     c.keep_array(quest_array, game_limits->quest_count);
   }
   c.keep_value(inventory_slots);
+  c.keep_array(monster_lore_table, monster_lore_count);
+  if (store_array) {
+    for (int s = 0; s < STORE_COUNT; s++) {
+      c.keep_value(store_array[s]);
+      c.keep_array(store_array[s].stock, store_array[s].stock_capacity);
+    }
+  }
 
   c.keep_array(object_list, object_list_size);
   c.keep_value(object_list_high_water);

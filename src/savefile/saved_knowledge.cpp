@@ -8,6 +8,7 @@
 #include "data/player_records.h"
 #include "data/world_records.h"
 #include "game/game_links.h"
+#include "monsters/monster_lore.h"
 #include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr uint8_t KIND_BIT_AWARE = 0x1;
 constexpr uint8_t KIND_BIT_TRIED = 0x2;
 constexpr uint8_t KIND_BIT_SEEN = 0x8;
-constexpr int LORE_FLAG_WORDS = 7;
 
 // The end of the fixed artifact ranges (the first two) of the loaded data.
 uint16_t fixed_artifact_end() { return game_limits->artifact_range_end[1]; }
@@ -29,13 +29,26 @@ uint16_t fixed_artifact_end() { return game_limits->artifact_range_end[1]; }
 
 // --- Lore -----------------------------------------------------------------------------------
 
-// What the character knows of each race is not kept by the game yet: its fields are written
-// as nothing known, and only the race's most-alive count (a killed unique's 0) is kept.
 void write_saved_lore() {
   const int races = game_limits->monster_race_count;
   write_savefile_u16(static_cast<uint16_t>(races));
   for (int race = 0; race < races; race++) {
-    write_savefile_zeros(4 * 2 + 2 + 2 + 3 + 4 + LORE_FLAG_WORDS * 4);
+    const monster_lore blank{};
+    const monster_lore *found = lore_of_race(race);
+    const monster_lore &lore = found ? *found : blank;
+    write_savefile_i16(lore.sightings);
+    write_savefile_i16(lore.deaths_caused);
+    write_savefile_i16(lore.kills_this_character);
+    write_savefile_i16(lore.kills_all_characters);
+    write_savefile_u8(lore.wakes_seen);
+    write_savefile_u8(lore.ignores_seen);
+    write_savefile_u8(lore.reserved[0]);
+    write_savefile_u8(lore.reserved[1]);
+    write_savefile_u8(lore.gold_drops_seen);
+    write_savefile_u8(lore.item_drops_seen);
+    write_savefile_u8(lore.spells_seen);
+    for (uint8_t blows : lore.blows_seen) write_savefile_u8(blows);
+    for (uint32_t word : lore.known_flags) write_savefile_u32(word);
     write_savefile_u8(monster_race_array[race].max_alive);
     write_savefile_zeros(3);
   }
@@ -49,10 +62,30 @@ int read_saved_lore() {
     return 1;
   }
   for (int race = 0; race < count && !savefile_read_failed; race++) {
-    skip_savefile_bytes(4 * 2 + 2 + 2 + 3 + 4 + LORE_FLAG_WORDS * 4);
+    monster_lore lore{};
+    lore.sightings = read_savefile_i16();
+    lore.deaths_caused = read_savefile_i16();
+    lore.kills_this_character = read_savefile_i16();
+    lore.kills_all_characters = read_savefile_i16();
+    lore.wakes_seen = read_savefile_u8();
+    lore.ignores_seen = read_savefile_u8();
+    lore.reserved[0] = read_savefile_u8();
+    lore.reserved[1] = read_savefile_u8();
+    lore.gold_drops_seen = read_savefile_u8();
+    lore.item_drops_seen = read_savefile_u8();
+    lore.spells_seen = read_savefile_u8();
+    for (uint8_t &blows : lore.blows_seen) blows = read_savefile_u8();
+    for (uint32_t &word : lore.known_flags) word = read_savefile_u32();
     const uint8_t max_alive = read_savefile_u8();
     skip_savefile_bytes(3);
-    if (!savefile_read_failed) monster_race_array[race].max_alive = max_alive;
+    if (savefile_read_failed) break;
+
+    // Knowledge of a flag the race no longer has is dropped.
+    const monster_race &entry = monster_race_array[race];
+    for (int word = 0; word < 3; word++) lore.known_flags[word] &= entry.flags[word];
+    for (int word = 0; word < 4; word++) lore.known_flags[3 + word] &= entry.spell_flags[word];
+    if (monster_lore *kept = lore_of_race(race)) *kept = lore;
+    monster_race_array[race].max_alive = max_alive;
   }
   return savefile_read_failed ? 1 : 0;
 }

@@ -5,14 +5,17 @@
 #include "data/object_records.h"
 #include "data/world_records.h"
 #include "dungeon/grid.h"
+#include "data/monster_race.h"
 #include "interface/message_log.h"
 #include "monsters/monster.h"
+#include "monsters/monster_lore.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "savefile/save_blocks.h"
 #include "savefile/save_stream.h"
 #include "savefile_fixture.h"
+#include "town/store.h"
 
 namespace {
 
@@ -260,6 +263,84 @@ TEST(saved_player, merges_egos_and_refuses_a_character_that_cannot_be) {
     EXPECT_NE(decode_stream(image_from_plain(too_many), [] { return read_saved_player() || read_saved_spells(); }), 0);
     EXPECT_TRUE(screen_shows("Too many player spells (66)."));
     *player = kept;
+  });
+}
+
+TEST(saved_lore, keeps_what_was_learned_of_a_race_but_not_flags_it_no_longer_has) {
+  run_in_game("", [] {
+    const int race = 2;
+    const monster_race &entry = monster_race_array[race];
+    ASSERT_NE(entry.flags[0], 0u);
+    const uint32_t own = entry.flags[0] & (0u - entry.flags[0]);  // its lowest flag
+    uint32_t foreign = 1;
+    while (entry.flags[0] & foreign) foreign <<= 1;
+    monster_lore &lore = *lore_of_race(race);
+    lore = monster_lore{};
+    lore.sightings = 7;
+    lore.kills_this_character = 3;
+    lore.blows_seen[2] = 5;
+    lore.known_flags[0] = own | foreign;
+    const std::string image = encode_stream(write_saved_lore);
+    lore = monster_lore{};
+    ASSERT_EQ(decode_stream(image, read_saved_lore), 0);
+    EXPECT_EQ(lore.sightings, 7);
+    EXPECT_EQ(lore.kills_this_character, 3);
+    EXPECT_EQ(lore.blows_seen[2], 5);
+    EXPECT_EQ(lore.known_flags[0], own);
+  });
+}
+
+TEST(saved_stores, the_home_keeps_all_it_holds_and_a_shop_no_more_than_its_shelves) {
+  run_in_game("", [] {
+    const int potion = first_kind_of(TVAL_POTION);
+    store_record &home = store_array[STORE_HOME];
+    ASSERT_EQ(home.stock_capacity, HOME_STOCK_CAPACITY);
+    for (int i = 0; i < HOME_STOCK_CAPACITY; i++) {
+      home.stock[i] = object_of_kind(potion);
+      home.stock[i].number = static_cast<uint8_t>(1 + i % 40);
+    }
+    home.stock_count = HOME_STOCK_CAPACITY;
+    store_array[STORE_ALCHEMIST].insults = 4;
+    store_array[STORE_ALCHEMIST].good_bargains = 9;
+    const std::string image = encode_stream(write_saved_stores);
+    home.stock_count = 0;
+    store_array[STORE_ALCHEMIST].insults = 0;
+    ASSERT_EQ(decode_stream(image, read_saved_stores), 0);
+    EXPECT_EQ(home.stock_count, HOME_STOCK_CAPACITY);
+    EXPECT_EQ(home.stock[239].number, 1 + 239 % 40);
+    EXPECT_EQ(store_array[STORE_ALCHEMIST].insults, 4);
+    EXPECT_EQ(store_array[STORE_ALCHEMIST].good_bargains, 9);
+
+    // A shop saved with 30 objects keeps the first 24; the rest of the stream stays in step.
+    const object_record stone = object_of_kind(potion);
+    const std::string crowded = encode_stream([&] {
+      write_savefile_u16(STORE_COUNT);
+      for (int s = 0; s < STORE_COUNT; s++) {
+        const int count = s == STORE_GENERAL ? 30 : s == STORE_ARMORY ? 1 : 0;
+        write_savefile_i32(0);
+        write_savefile_i16(0);
+        write_savefile_u8(0);
+        write_savefile_u8(static_cast<uint8_t>(count));
+        write_savefile_i16(0);
+        write_savefile_i16(0);
+        for (int i = 0; i < count; i++) {
+          object_record numbered = stone;
+          numbered.number = static_cast<uint8_t>(i + 1);
+          write_saved_object(&numbered);
+        }
+      }
+    });
+    ASSERT_EQ(decode_stream(crowded, read_saved_stores), 0);
+    EXPECT_EQ(store_array[STORE_GENERAL].stock_count, STORE_STOCK_CAPACITY);
+    EXPECT_EQ(store_array[STORE_GENERAL].stock[23].number, 24);
+    EXPECT_EQ(store_array[STORE_ARMORY].stock_count, 1);
+    EXPECT_EQ(home.stock_count, 0);
+
+    // An owner past the store's row of owners is refused.
+    store_array[STORE_TEMPLE].owner = static_cast<uint8_t>(game_limits->owners_per_store);
+    EXPECT_NE(decode_stream(encode_stream(write_saved_stores), read_saved_stores), 0);
+    EXPECT_TRUE(screen_shows(cp932_to_utf8("店主情報が異常です！")));
+    store_array[STORE_TEMPLE].owner = 0;
   });
 }
 

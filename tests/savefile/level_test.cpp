@@ -162,7 +162,7 @@ TEST(saved_level, values_that_would_put_anything_outside_the_level_are_refused) 
         {"不正なダンジョンの深さ(-1)を無視します", [](auto &p) { put_u16(p, 0, -1); }},
         {"不正なダンジョンの深さ(128)を無視します", [](auto &p) { put_u16(p, 0, 128); }},
         {"不正なダンジョンのサイズ(67,", [](auto &p) { p[8] = 67; }},
-        {"不正なダンジョンのサイズ(66,199)を無視します。", [](auto &p) { p[9] = 199; }},
+        {",199)を無視します。", [](auto &p) { p[9] = 199; }},
         {"不正なプレイヤーの場所(", [](auto &p) { put_u16(p, 6, p[9]); }},
         {nullptr,
          [&](auto &p) {

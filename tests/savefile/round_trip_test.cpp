@@ -1,15 +1,18 @@
-// A game played for thousands of turns is saved and loaded: the loaded game holds every value
-// the save held, and saved again it makes the same file but for the save time and count.
+// A game played for thousands of turns (a purchase left in the home, monsters seen, levels
+// visited) is saved and loaded: the loaded game holds every value the save held, and saved
+// again it makes the same file but for the save time and count.
 #include <cstring>
 
 #include "game/game_state.h"
 #include "headless_game.h"
 #include "interface/message_log.h"
 #include "monsters/monster.h"
+#include "monsters/monster_lore.h"
 #include "objects/object.h"
 #include "player/player.h"
 #include "savefile/savefile.h"
 #include "savefile_fixture.h"
+#include "town/store.h"
 
 namespace {
 
@@ -31,7 +34,10 @@ TEST(savefile_round_trip, a_loaded_game_holds_what_was_saved_and_saves_the_same_
   const std::string game = dir.file("hero");
   headless_result first = run_and_copy(
       "seed 11\ncharacter 2 1\nsavefile " + game +
-          "\noption auto_more on\n"
+          "\noption auto_more on\nset gold 5000\n"
+          // A potion bought at the alchemist, left in the home.
+          "walk-to 10\nkeys pa1\\r\\r\nkeys \\e\nexpect pack_slots 1\nwalk-to 13\nkeys da\\r\nkeys \\e\n"
+          "expect home_entries 1\n"
           "keys R500\\r\nwalk-to down-stairs\nkeys >\nkeys R200\\r\nkeys ;4;4;4;6;6\n"
           "walk-to up-stairs\nkeys <\nkeys ;2;2;8\nkeys R300\\r\nwalk-to down-stairs\nkeys >\nkeys ^P\\e\n"
           "digest\nsave\nmark copy\n",
@@ -56,6 +62,10 @@ TEST(savefile_round_trip, a_loaded_game_holds_what_was_saved_and_saves_the_same_
         EXPECT_GT(live_monster_count, 0);
         EXPECT_GT(live_object_count, 0);
         EXPECT_GT(message_count(), 3);
+        EXPECT_EQ(store_array[STORE_HOME].stock_count, 1);
+        int races_seen = 0;
+        for (int race = 0; race < monster_lore_count; race++) races_seen += monster_lore_table[race].sightings > 0;
+        EXPECT_GT(races_seen, 0);
       });
   ASSERT_TRUE(second.failures.empty()) << second.failures.front();
   ASSERT_TRUE(copied);
