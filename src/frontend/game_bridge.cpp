@@ -1,9 +1,9 @@
-// The front end's calls into the game. Saving has no routine of its own yet; its entry
-// does only what comes before the save.
+// The front end's calls into the game.
 #include "frontend/game_bridge.h"
 
 #include "commands/character_name.h"
 #include "commands/notes.h"
+#include "commands/game_closing.h"
 #include "savefile/savefile.h"
 #include "commands/visual_editor.h"
 #include "data/world_records.h"
@@ -33,9 +33,9 @@ bool bridge_character_exists() {
   return interface_links.game_started && *interface_links.game_started != 0;
 }
 
-void bridge_save_game() {
-  // The top-line message is dropped, then cmd_save_game saves (not written yet).
+bool bridge_save_game() {
   message_pending = false;
+  return cmd_save_game();
 }
 
 void bridge_restore_default_symbols() {

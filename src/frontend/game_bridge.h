@@ -1,7 +1,6 @@
 // What the front end asks of the game: starting it, saving it, the level's glyphs for the
 // overview, the symbol reset of a graphics switch and the sub-window contents. Each routine
-// names the game routine it stands for; the parts of the game that are not written yet are
-// stood in for here (see game_bridge.cpp).
+// names the game routine it stands for.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +14,8 @@ uint8_t (*bridge_color_table())[4];
 void bridge_run_game(bool new_game);
 // game_started: the character exists.
 bool bridge_character_exists();
-// cmd_save_game, after the top-line message is dropped.
-void bridge_save_game();
+// cmd_save_game, after the top-line message is dropped: true when the game was saved.
+bool bridge_save_game();
 // restore_default_symbols: every glyph back to its default for the graphics mode in effect.
 void bridge_restore_default_symbols();
 // compute_grid_glyph for a grid of the level; false when there is no level.

@@ -265,8 +265,10 @@ void handle_menu_command(int id) {
           return;
         }
         game_command_depth++;
-        bridge_save_game();
+        const bool saved = bridge_save_game();
         game_command_depth--;
+        // The save said it failed: the game goes on rather than end unkept.
+        if (!saved) return;
       }
       quit_program(nullptr);
 

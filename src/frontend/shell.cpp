@@ -192,8 +192,10 @@ void request_main_window_close() {
       return;
     }
     game_command_depth++;
-    bridge_save_game();
+    const bool saved = bridge_save_game();
     game_command_depth--;
+    // The save said it failed: the game goes on rather than end unkept.
+    if (!saved) return;
   }
   quit_program(nullptr);
 }

@@ -39,7 +39,7 @@ void start_shell(const char *program_path, const char *savefile_argument);
 // The whole program: start-up, then the message loop or the game, then the quit.
 int frontend_main(int argc, char **argv);
 
-// The main window's close box (and the session ending): save and quit when allowed.
+// The main window's close box: save and quit when allowed; a failed save keeps the game.
 void request_main_window_close();
 // Starts the game from the event loop (never inside a menu's own signal).
 void start_game_from_menu(bool new_game);

@@ -9,13 +9,18 @@
 #include <QListView>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 #include "commands/map_panel.h"
+#include "dungeon/generate.h"
 #include "frontend/display_colors.h"
 #include "frontend/display_settings.h"
+#include "frontend/game_bridge.h"
+#include "game/game_state.h"
 #include "frontend/menus.h"
 #include "frontend/private_profile.h"
 #include "frontend/settings.h"
@@ -31,6 +36,10 @@
 #include "player/pending_work.h"
 #include "player/player.h"
 #include "support/format.h"
+#include "player/birth.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "savefile/savefile.h"
 #include "support/memory.h"
 #include "testing/support_hooks.h"
 
@@ -412,6 +421,106 @@ TEST_F(ShellTest, AFatalErrorShowsItsTextEndsWithStatusOneAndLeavesNoNotes) {
     unsetenv("TMPDIR");
   for (const auto &entry : std::filesystem::directory_iterator(temp.path()))
     EXPECT_NE(entry.path().filename().string().rfind("tessarine.", 0), 0u) << entry.path();
+}
+
+// --- Keeping the game from the File menu and the close box ------------------------------------
+
+// The save count in a savefile's header (0 when there is no file).
+int save_count_of(const std::string &path) {
+  std::FILE *file = std::fopen(path.c_str(), "rb");
+  if (!file) return 0;
+  unsigned char bytes[16] = {};
+  const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+  if (got < sizeof bytes) return 0;
+  auto plain = [&](int i) { return bytes[4 + i] ^ bytes[3 + i]; };
+  return plain(10) | plain(11) << 8;
+}
+
+// A character in the town, saved once to the path as "Opened"; then renamed in memory, so that
+// only a load can bring the name back.
+void save_a_town_character(const std::string &path) {
+  player->sex = 1;
+  player->race = 0;
+  player->player_class = 0;
+  wipe_player_for_new_character();
+  player->hit_die = 10;
+  for (int stat = 0; stat < PLAYER_STAT_COUNT; stat++) player->stat_max[stat] = player->stat_cur[stat] = 12;
+  player->char_level = player->max_char_level = 1;
+  player->hp_per_level[0] = 10;
+  std::strcpy(options->character_name, "Opened");
+  game_turn = 100;
+  player->level_number = 0;
+  generate_new_level();
+  std::snprintf(savefile_path, sizeof savefile_path, "%s", path.c_str());
+  if (!save_game()) _exit(5);
+  std::strcpy(options->character_name, "Changed");
+}
+
+std::string test_savefile;
+std::function<void()> at_first_command;
+
+int run_at_first_command(int action, int value) {
+  if (action != TERM_EXTRA_EVENT || value == 0 || !awaiting_command_key) return game_extra_hook(action, value);
+  term_windows[0].term.extra_hook = game_extra_hook;
+  at_first_command();
+  _exit(0);
+}
+
+// Opens the savefile as File > Open does once its dialog has chosen it, and runs the check at
+// the game's first command.
+void open_and_check(const std::string &path, std::function<void()> check) {
+  save_a_town_character(path);
+  test_savefile = path;
+  at_first_command = std::move(check);
+  game_extra_hook = term_windows[0].term.extra_hook;
+  term_windows[0].term.extra_hook = run_at_first_command;
+  bridge_set_savefile_path(path.c_str());
+  start_game_from_menu(false);
+  for (int i = 0; i < 1000; i++) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  _exit(2);
+}
+
+// Open loads the chosen file; Save keeps the game; Exit keeps it once more, then ends.
+TEST_F(ShellTest, FileOpenLoadsTheSavefileAndSaveAndExitKeepTheGame) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string path = dir->file("opened");
+  EXPECT_EXIT(open_and_check(path,
+                             [] {
+                               if (std::strcmp(options->character_name, "Opened") != 0) _exit(3);
+                               handle_menu_command(MENU_FILE_SAVE);
+                               if (save_count_of(test_savefile) != 2) _exit(4);
+                               try {
+                                 handle_menu_command(MENU_FILE_EXIT);
+                               } catch (const process_exit &end) {
+                                 _exit(save_count_of(test_savefile) == 3 && end.status == 0 ? 0 : 6);
+                               }
+                               _exit(7);  // Exit did not end the program
+                             }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+// A save that fails keeps the game: neither Exit nor the close box ends it, and the old save
+// is as it was.
+TEST_F(ShellTest, ExitAndTheCloseBoxNeverQuitAfterAFailedSave) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string path = dir->file("stuck");
+  EXPECT_EXIT(open_and_check(path,
+                             [] {
+                               // The new file cannot be made where a directory stands.
+                               std::filesystem::create_directories(test_savefile + ".new/in the way");
+                               try {
+                                 handle_menu_command(MENU_FILE_EXIT);
+                                 QCloseEvent close;
+                                 QApplication::sendEvent(term_windows[0].window, &close);
+                               } catch (const process_exit &) {
+                                 _exit(3);
+                               }
+                               if (save_count_of(test_savefile) != 1) _exit(4);
+                               if (main_screen_text().find(u8"ゲームをセーブしています... 失敗！") == std::string::npos)
+                                 _exit(5);
+                             }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 // A library tree with every directory and news.txt, less what a test takes away.
