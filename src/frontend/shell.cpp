@@ -28,6 +28,7 @@
 #include "interface/pref_file.h"
 #include "interface/screen_text.h"
 #include "dungeon/level_links.h"
+#include "game/game_links.h"
 #include "game/module_wiring.h"
 #include "objects/flavors.h"
 #include "support/files.h"
@@ -218,6 +219,7 @@ void start_shell(const char *program_path, const char *savefile_argument) {
   // reach the front end's settings through their links.
   link_game_modules();
   interface_links.sound_enabled = &sound_enabled;
+  game_links.fiddle_setting = &fiddle_setting;
   // The map draws tiles, and the symbol reset picks its pref file, by the mode in effect.
   dungeon_links.graphics_mode = &graphics_mode_in_effect;
   flavor_links.graphics_mode = &graphics_mode_in_effect;

@@ -9,6 +9,7 @@ uint8_t own_theft_alert_level;
 bool own_wizard_setting;
 bool own_force_original_setting;
 bool own_force_roguelike_setting;
+bool own_fiddle_setting;
 
 // The links as they start: data links at the storage above, no hooks.
 constexpr game_links_record default_game_links() {
@@ -18,6 +19,7 @@ constexpr game_links_record default_game_links() {
   links.wizard_setting = &own_wizard_setting;
   links.force_original_setting = &own_force_original_setting;
   links.force_roguelike_setting = &own_force_roguelike_setting;
+  links.fiddle_setting = &own_fiddle_setting;
   return links;
 }
 
@@ -32,5 +34,6 @@ void reset_game_links() {
   own_wizard_setting = false;
   own_force_original_setting = false;
   own_force_roguelike_setting = false;
+  own_fiddle_setting = false;
   game_links = default_game_links();
 }

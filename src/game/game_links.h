@@ -20,6 +20,7 @@ struct game_links_record {
   bool *wizard_setting;                // front end settings: Wizard, force_original and
   bool *force_original_setting;        // force_roguelike
   bool *force_roguelike_setting;
+  bool *fiddle_setting;                // front end settings: Fiddle (a line per savefile block)
 
   // --- Game start and end -----------------------------------------------------------------
   void (*start_new_character)();

@@ -18,6 +18,7 @@
 #include "game/game_links.h"
 #include "game/game_state.h"
 #include "interface/prompts.h"
+#include "magic/self_effects.h"
 #include "monsters/monster.h"
 #include "objects/object.h"
 #include "player/player.h"
@@ -107,17 +108,6 @@ void clear_level_for_loading() {
   clear_all_objects();
   clear_all_monsters();
   level_ready = 0;
-}
-
-// Heals a revived character by n hit points.
-void heal_revived_character(int amount) {
-  if (player->hp >= player->max_hp) return;
-  const int hp = player->hp + amount;
-  player->hp = static_cast<int16_t>(hp < player->max_hp ? hp : player->max_hp);
-  if (player->hp == player->max_hp) player->hp_frac = 0;
-  player->pending_redraw_flags |= redraw_hit_points;
-  player->pending_window_flags |= window_character | window_character_flags;
-  print_message("ひじょうに気分が良くなった。");
 }
 
 // Whether a text holds a control byte.
@@ -246,17 +236,27 @@ int read_savefile_blocks(std::FILE *stream) {
   clear_level_for_loading();
   deferred_load = deferred_load_work{};
 
+  // The blocks up to the notes, each with the line the Fiddle setting shows after it.
+  struct {
+    int (*read)();
+    const char *done;
+  } const blocks[] = {
+      {read_saved_random_state, "乱数情報をロードしました"},
+      {read_saved_options, "オプションをロードしました"},
+      {read_saved_messages, "メッセージをロードしました"},
+      {read_saved_lore, "モンスターの思い出をロードしました"},
+      {read_saved_kinds, "アイテムの記録をロードしました"},
+      {read_saved_quests, "クエスト情報をロードしました"},
+      {read_saved_artifacts, "アーティファクトをロードしました"},
+      {[] { return read_saved_player() || read_saved_spells() ? 1 : 0; }, "特別情報をロードしました"},
+      {read_saved_random_artifacts, "ランダムアーティファクトをロードしました。"},
+      {read_saved_notes, "メモをロードしました"},
+  };
   if (read_header_block()) return 1;
-  if (read_saved_random_state()) return 1;
-  if (read_saved_options()) return 1;
-  if (read_saved_messages()) return 1;
-  if (read_saved_lore()) return 1;
-  if (read_saved_kinds()) return 1;
-  if (read_saved_quests()) return 1;
-  if (read_saved_artifacts()) return 1;
-  if (read_saved_player() || read_saved_spells()) return 1;
-  if (read_saved_random_artifacts()) return 1;
-  if (read_saved_notes()) return 1;
+  for (const auto &block : blocks) {
+    if (block.read()) return 1;
+    if (*game_links.fiddle_setting) show_load_progress_line(block.done);
+  }
   if (read_saved_inventory()) {
     show_load_progress_line("持ち物情報を読み込むことができません");
     return 1;
@@ -327,7 +327,7 @@ bool load_game() {
   if (player->is_dead) {
     if (*game_links.wizard_setting) {
       // A revival is a death cheated.
-      heal_revived_character(WIZARD_REVIVAL_HEALING);
+      heal_player(WIZARD_REVIVAL_HEALING);
       player->is_dead = 0;
       player->noscore_bits |= NOSCORE_DEATH_CHEATED;
       character_loaded = 1;

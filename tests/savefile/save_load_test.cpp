@@ -166,9 +166,15 @@ TEST(load_game, a_living_character_is_alive_again_whatever_the_file_says) {
     std::strcpy(player->died_from, "(セーブ)");
     ASSERT_TRUE(save_game());
     character_loaded = 0;
-    ASSERT_TRUE(load_game());
+    // With the Fiddle setting each block says it was loaded.
+    *game_links.fiddle_setting = true;
+    const bool loaded = load_game();
+    *game_links.fiddle_setting = false;
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(character_loaded, 1);
     EXPECT_STREQ(player->died_from, "(元気に生きている)");
+    EXPECT_TRUE(screen_shows(cp932_to_utf8("モンスターの思い出をロードしました")));
+    EXPECT_TRUE(screen_shows(cp932_to_utf8("メモをロードしました")));
   });
 }
 
