@@ -9,7 +9,6 @@
 #include "commands/debug_commands.h"
 #include "commands/game_closing.h"
 #include "commands/grid_commands.h"
-#include "commands/knowledge.h"
 #include "commands/inventory_commands.h"
 #include "commands/knowledge.h"
 #include "commands/look.h"
