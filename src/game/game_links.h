@@ -1,6 +1,6 @@
 // Links from the game loop to state and routines that other modules own and that are not yet
 // in the program (or that only the front end can give): random artifacts, squelch, the home,
-// quests and stores, the spell books, and the front end's settings.
+// quests and stores, and the front end's settings.
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts (or
 // the start-up wiring does it for them). Until then every data link points at private storage
@@ -37,10 +37,6 @@ struct game_links_record {
 
   // --- Quests --------------------------------------------------------------------
   void (*fail_active_quest)();
-
-  // --- Spells -------------------------------------------------------------------------------
-  // The spell number in a slot (0..8) of a book of the player's realm; -1 for none.
-  int (*spell_in_book)(int book_sval, int slot);
 };
 
 extern game_links_record game_links;

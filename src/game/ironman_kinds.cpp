@@ -1,5 +1,6 @@
 // Kinds and egos kept for ironman games: with the stores open they are never allocated, and
 // the spells of such books can never be learned.
+#include "commands/spell_books.h"
 #include "data/allocation.h"
 #include "data/flag_names.h"
 #include "data/object_records.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int SPELLS_PER_BOOK = 9;
 constexpr int UNLEARNABLE_SPELL_LEVEL = 70;
 
 void forbid_entry(alloc_entry &entry) {
@@ -21,10 +21,10 @@ void forbid_entry(alloc_entry &entry) {
 
 // The spells of a book of the class's realm can never be learned.
 void forbid_book_spells(int book_sval) {
-  if (!game_links.spell_in_book || !p_class_array) return;
+  if (!p_class_array) return;
   p_class_record &cls = p_class_array[player->player_class];
-  for (int slot = 0; slot < SPELLS_PER_BOOK; slot++) {
-    int spell = game_links.spell_in_book(book_sval, slot);
+  for (int slot = 0; slot < SPELLS_IN_BOOK; slot++) {
+    int spell = spell_in_book(book_sval, slot);
     if (spell >= 0 && spell < CLASS_SPELL_COUNT) cls.spells[spell].level = UNLEARNABLE_SPELL_LEVEL;
   }
 }

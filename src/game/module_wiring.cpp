@@ -20,6 +20,7 @@
 #include "commands/options_links.h"
 #include "commands/options_menu.h"
 #include "commands/running.h"
+#include "commands/spell_books.h"
 #include "commands/symbol_query.h"
 #include "commands/text_viewer.h"
 #include "commands/visual_editor.h"
@@ -104,6 +105,11 @@ void fill_command_handlers() {
   h.report_quest = cmd_report_quest;
   h.load_screen_dump = cmd_load_screen_dump;
   h.save_screen_html = cmd_save_screen_html;
+  // Spells and prayers.
+  h.browse_book = cmd_browse_book;
+  h.study = cmd_study;
+  h.cast_spell = cmd_cast_spell;
+  h.pray = cmd_pray;
 }
 
 }  // namespace

@@ -4,11 +4,17 @@
 #include "commands/notes.h"
 #include "game/game_links.h"
 #include "interface/prompts.h"
+#include "magic/enchanting.h"
+#include "magic/launch.h"
+#include "magic/projection.h"
 #include "objects/inventory_list.h"
+#include "objects/item_prompt.h"
+#include "objects/object_info.h"
 #include "objects/object.h"
 #include "objects/object_name.h"
 #include "objects/object_value.h"
 #include "player/options.h"
+#include "commands/target.h"
 #include "player/player.h"
 #include "support/format.h"
 
@@ -52,4 +58,64 @@ int identify_single_object(int item, object_record *object) {
     object->extra_type = 0;
   }
   return verdict;
+}
+
+namespace {
+
+// Destroys an item the squelch settings asked for; true when it went.
+bool destroy_if_squelched(int verdict, int item, object_record *object) {
+  if (verdict != SQUELCH_VERDICT_DESTROY || !game_links.destroy_squelched_item) return false;
+  return game_links.destroy_squelched_item(verdict, item, object);
+}
+
+}  // namespace
+
+bool choose_and_identify_item() {
+  item_filter_hook = item_is_unidentified;
+  int item = 0;
+  if (!prompt_for_item(&item, "どのアイテムを鑑定しますか? ", "鑑定できるアイテムがない。",
+                       ITEM_PROMPT_PACK | ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_FLOOR))
+    return false;
+  object_record *object = object_for_item(item);
+  if (!object) return false;
+  destroy_if_squelched(identify_single_object(item, object), item, object);
+  return true;
+}
+
+bool choose_and_fully_identify_item() {
+  item_filter_hook = item_is_not_fully_known;
+  int item = 0;
+  if (!prompt_for_item(&item, "完全に*鑑定*したいアイテム?", "鑑定すべきアイテムがない。",
+                       ITEM_PROMPT_PACK | ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_FLOOR))
+    return false;
+  object_record *object = object_for_item(item);
+  if (!object) return false;
+  const int verdict = identify_single_object(item, object);
+  object->state |= OBJECT_STATE_FULLY_KNOWN;
+  process_pending_updates();
+  if (!destroy_if_squelched(verdict, item, object)) show_object_examine_screen(object);
+  return true;
+}
+
+void identify_carried_objects() {
+  for (int slot = SLOT_WEAPON; slot < INVENTORY_SLOT_COUNT; slot++) {
+    object_record *object = &inventory_slots[slot];
+    if (object->kind && !object_is_known(object)) identify_single_object(slot, object);
+  }
+  // A destroyed stack closes the pack up: the same slot is looked at again.
+  for (int slot = 0; slot <= SLOT_OVERFLOW;) {
+    object_record *object = &inventory_slots[slot];
+    if (!object->kind || object_is_known(object)) {
+      slot++;
+      continue;
+    }
+    if (!destroy_if_squelched(identify_single_object(slot, object), slot, object)) slot++;
+  }
+}
+
+bool identify_carried_and_nearby(int radius) {
+  set_target_grid(player->row, player->col);
+  launch_ball_toward(proj_identify, 5, 0, radius);
+  identify_carried_objects();
+  return true;
 }

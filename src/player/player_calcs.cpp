@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "commands/spell_books.h"
 #include "data/flag_names.h"
 #include "interface/keys.h"
 #include "interface/prompts.h"
@@ -88,10 +89,7 @@ int casting_levels() {
 int spell_level(int spell) { return player_class_record().spells[spell].level; }
 
 const char *spell_name(int spell) {
-  const char *name = player_links.spell_name_text
-                         ? player_links.spell_name_text(player_class_record().spell_book, spell)
-                         : nullptr;
-  return name ? name : "";
+  return spell_name_text(player_class_record().spell_book, spell);
 }
 
 const char *spell_noun() { return player_class_uses_magic_books() ? "呪文" : "祈り"; }

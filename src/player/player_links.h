@@ -1,12 +1,12 @@
 // Links from the player code to routines that other modules own: the worn objects, the
 // tracked monster, the handlers that the pending-work processors run (pack housekeeping, view,
-// flow, monsters, the map panel, the sub-window contents), the interruption of the player's
-// activity and the spell names.
+// flow, monsters, the map panel, the sub-window contents) and the interruption of the player's
+// activity.
 //
 // The worn objects (read from the inventory's equipment slots) and the level code's routines
 // (view, flow, map, interruption, the reduced map) are linked from the start; every other
-// owner fills its hooks when it starts. A null hook does nothing: no slot holds an object, no
-// monster is tracked and no spell has a name.
+// owner fills its hooks when it starts. A null hook does nothing: no slot holds an object and no
+// monster is tracked.
 #pragma once
 
 #include <cstdint>
@@ -57,12 +57,9 @@ struct player_links_record {
   void (*show_pack_subwindow)();
   void (*show_equipment_subwindow)();
   void (*show_level_overview)();
-  void (*show_object_recall)(int kind);
 
   // --- Other ------------------------------------------------------------------------------
   void (*interrupt_player_activity)(bool cancel_search_mode);
-  // The name of a spell of a realm (book tval) in the language in effect; null for none.
-  const char *(*spell_name_text)(int realm_tval, int spell);
 };
 
 extern player_links_record player_links;

@@ -2,6 +2,7 @@
 #include "player/sub_windows.h"
 
 #include "commands/character_sheet.h"
+#include "commands/spell_books.h"
 #include "interface/message_log.h"
 #include "interface/screen_text.h"
 #include "monsters/monster_name.h"
@@ -40,8 +41,7 @@ void draw_monster_recall() {
   if (player->recall_race) show_monster_recall_whole_term(player->recall_race);
 }
 void draw_object_recall() {
-  if (player->recall_kind && player_links.show_object_recall)
-    player_links.show_object_recall(player->recall_kind);
+  if (player->recall_kind) show_kind_in_subwindow(player->recall_kind);
 }
 
 }  // namespace

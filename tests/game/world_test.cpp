@@ -529,16 +529,21 @@ TEST_F(WorldTest, IronmanOnlyKindsAndEgosAreNeverAllocated) {
   ego_alloc_table = ego_rows;
   ego_alloc_count = 1;
   p_class_array = &cls;
-  game_links.spell_in_book = [](int sval, int slot) { return sval == 4 && slot < 2 ? 40 + slot : -1; };
+  limits_record *saved_limits = game_limits;
+  limits_record limits = game_limits ? *game_limits : limits_record{};
+  limits.player_class_count = 1;
+  game_limits = &limits;
+  player->player_class = 0;
 
   forbid_ironman_only_kinds();
   forbid_ironman_only_egos();
   EXPECT_EQ(kind_rows[0].base_weight + kind_rows[0].filtered_weight + kind_rows[0].working_weight, 0);
   EXPECT_EQ(kind_rows[1].base_weight, 10);
   EXPECT_EQ(ego_rows[0].base_weight + ego_rows[0].filtered_weight + ego_rows[0].working_weight, 0);
-  EXPECT_EQ(cls.spells[40].level, 70);
-  EXPECT_EQ(cls.spells[41].level, 70);
-  EXPECT_EQ(cls.spells[42].level, 5);
+  // The kind of sval 4 is the magic book of spells 33-37.
+  for (int spell = 33; spell <= 37; spell++) EXPECT_EQ(cls.spells[spell].level, 70) << spell;
+  EXPECT_EQ(cls.spells[32].level, 5);
+  EXPECT_EQ(cls.spells[38].level, 5);
 
   object_kind_array = saved_kinds;
   ego_item_array = saved_egos;
@@ -547,6 +552,7 @@ TEST_F(WorldTest, IronmanOnlyKindsAndEgosAreNeverAllocated) {
   object_alloc_count = saved_kind_count;
   ego_alloc_count = saved_ego_count;
   p_class_array = saved_classes;
+  game_limits = saved_limits;
 }
 
 }  // namespace

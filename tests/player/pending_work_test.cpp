@@ -26,7 +26,6 @@ class PendingWork : public PlayerTest {
     player_links.show_pack_subwindow = [] { log("pack window"); };
     player_links.show_equipment_subwindow = [] { log("equipment window"); };
     player_links.show_level_overview = [] { log("level map window"); };
-    player_links.show_object_recall = [](int) { log("object recall window"); };
   }
 
   using list = std::vector<std::string>;

@@ -543,14 +543,8 @@ TEST_F(PlayerCalcs, ManaChangesAndTheirMessages) {
 
 class SpellCalcs : public PlayerTest {
  protected:
-  static const char *spell_name(int, int spell) {
-    static const char *const names[] = {"マジック・ミサイル", "ディテクト", "ライト"};
-    return spell < 3 ? names[spell] : "他";
-  }
-
   void SetUp() override {
     PlayerTest::SetUp();
-    player_links.spell_name_text = spell_name;
     cls.spell_book = 90;
     cls.spell_stat = STAT_INT;
     cls.first_spell_level = 1;
@@ -581,8 +575,8 @@ TEST_F(SpellCalcs, TooHighSpellsAreForgottenAndRemembered) {
   player->char_level = 5;
   calc_spells_learnable();
   EXPECT_EQ(player->spell_state[2], SPELL_LEARNED);
-  EXPECT_EQ(messages_since(m), (std::vector<std::string>{"ライトの呪文を忘れてしまった。",
-                                                         "ライトの呪文を思い出した。"}));
+  EXPECT_EQ(messages_since(m), (std::vector<std::string>{"フェイズ・ドアの呪文を忘れてしまった。",
+                                                         "フェイズ・ドアの呪文を思い出した。"}));
 }
 
 TEST_F(SpellCalcs, TooManySpellsForgetTheLastLearned) {
@@ -593,7 +587,7 @@ TEST_F(SpellCalcs, TooManySpellsForgetTheLastLearned) {
   EXPECT_EQ(player->spell_state[1], SPELL_LEARNED);
   EXPECT_EQ(player->spell_state[2], SPELL_FORGOTTEN);
   EXPECT_EQ(player->spells_to_learn, 0);
-  EXPECT_EQ(messages_since(m), (std::vector<std::string>{"ライトの呪文を忘れてしまった。"}));
+  EXPECT_EQ(messages_since(m), (std::vector<std::string>{"フェイズ・ドアの呪文を忘れてしまった。"}));
 }
 
 TEST_F(SpellCalcs, SpellsLeftToLearnAreCountedAndAnnounced) {
