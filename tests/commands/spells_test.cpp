@@ -278,8 +278,6 @@ TEST_F(spells, AMagicMissileKillsAMonsterInItsWay) {
   ASSERT_GT(m, 0);
   type("aa6");
   run(cmd_cast_spell);
-  for (const std::string &text : messages(6)) std::printf("[%s]\n", world_utf8(text).c_str());
-  std::printf("energy %d mana %d m %d hp %d row %d col %d\n", player->energy_used, player->mana, m, monster_list[m].hp, player->row, player->col);
   EXPECT_EQ(monster_list[m].race, 0) << "killed";
   EXPECT_EQ(player->energy_used, 100);
 }

@@ -13,6 +13,8 @@
 #include "monsters/monster_lore.h"
 #include "player/options.h"
 #include "player/player.h"
+#include "interface/screen_text.h"
+#include "testing/key_reader_state.h"
 
 namespace {
 
@@ -168,9 +170,13 @@ void MagicWorld::SetUp() {
   saved_term = current_term;
   term_list[0] = &screen.term;
   activate_term(&screen.term);
+  reset_key_reader_state();
+  repeat_buffer = repeat_buffer_record{};
 }
 
 void MagicWorld::TearDown() {
+  reset_key_reader_state();
+  repeat_buffer = repeat_buffer_record{};
   term_list[0] = nullptr;
   if (saved_term) {
     activate_term(saved_term);
