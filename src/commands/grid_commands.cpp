@@ -9,6 +9,7 @@
 #include "commands/melee.h"
 #include "commands/movement.h"
 #include "commands/movement_commands.h"
+#include "commands/theft_and_traps.h"
 #include "data/world_records.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
@@ -336,8 +337,7 @@ bool disarm_floor_trap(int row, int col) {
     return true;
   }
   print_message_format("%sを解除した。", name);
-  if (own && dungeon_links.player_monster_trap_count && *dungeon_links.player_monster_trap_count)
-    (*dungeon_links.player_monster_trap_count)--;
+  if (own && player_monster_trap_count) player_monster_trap_count--;
   gain_experience(power);
   grid_info[row][col] &= static_cast<uint16_t>(~GRID_REMEMBERED);
   set_grid_terrain(row, col, TERRAIN_FLOOR);

@@ -2,6 +2,7 @@
 // and the refusal of unfit levels.
 #include "dungeon/generate.h"
 
+#include "commands/theft_and_traps.h"
 #include "dungeon/flow.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
@@ -146,7 +147,7 @@ void generate_new_level() {
   }
 
   level_ready = 1;
-  *dungeon_links.player_monster_trap_count = 0;
-  if (*dungeon_links.theft_alert_level > 30 && player->level_number != 0)
+  player_monster_trap_count = 0;
+  if (theft_alert_level > 30 && player->level_number != 0)
     print_message("近くのモンスターたちが泥棒を捜し回る音が聞こえる。");
 }

@@ -12,8 +12,6 @@ namespace {
 int32_t own_game_turn;
 uint8_t own_store_stock_bonus_counter;
 uint32_t own_town_seed;
-uint8_t own_theft_alert_level;
-uint8_t own_player_monster_trap_count;
 char own_notable_room_name[81];
 uint8_t own_graphics_mode;
 uint8_t own_bigtile_mode;
@@ -29,16 +27,12 @@ void reset_dungeon_links() {
   own_game_turn = 0;
   own_store_stock_bonus_counter = 0;
   own_town_seed = 0;
-  own_theft_alert_level = 0;
-  own_player_monster_trap_count = 0;
   own_notable_room_name[0] = '\0';
   own_graphics_mode = 0;
   own_bigtile_mode = 0;
   dungeon_links.game_turn = &own_game_turn;
   dungeon_links.store_stock_bonus_counter = &own_store_stock_bonus_counter;
   dungeon_links.town_seed = &own_town_seed;
-  dungeon_links.theft_alert_level = &own_theft_alert_level;
-  dungeon_links.player_monster_trap_count = &own_player_monster_trap_count;
   dungeon_links.notable_room_name = own_notable_room_name;
   dungeon_links.graphics_mode = &own_graphics_mode;
   dungeon_links.bigtile_mode = &own_bigtile_mode;

@@ -36,8 +36,6 @@ struct dungeon_links_record {
   int32_t *game_turn;
   uint8_t *store_stock_bonus_counter;
   uint32_t *town_seed;
-  uint8_t *theft_alert_level;
-  uint8_t *player_monster_trap_count;
   char *notable_room_name;              // 81 bytes
   uint8_t *graphics_mode;               // the front end's mode in effect: 0 text, 1-3 tiles
   uint8_t *bigtile_mode;                // every map grid takes two columns

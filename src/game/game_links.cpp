@@ -5,7 +5,6 @@ namespace {
 
 // Storage the data links use until their owners point them at their own fields.
 uint8_t own_object_generation_context;
-uint8_t own_theft_alert_level;
 bool own_wizard_setting;
 bool own_force_original_setting;
 bool own_force_roguelike_setting;
@@ -15,7 +14,6 @@ bool own_fiddle_setting;
 constexpr game_links_record default_game_links() {
   game_links_record links{};
   links.object_generation_context = &own_object_generation_context;
-  links.theft_alert_level = &own_theft_alert_level;
   links.wizard_setting = &own_wizard_setting;
   links.force_original_setting = &own_force_original_setting;
   links.force_roguelike_setting = &own_force_roguelike_setting;
@@ -30,7 +28,6 @@ game_links_record game_links = default_game_links();
 
 void reset_game_links() {
   own_object_generation_context = 0;
-  own_theft_alert_level = 0;
   own_wizard_setting = false;
   own_force_original_setting = false;
   own_force_roguelike_setting = false;

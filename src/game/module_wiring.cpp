@@ -23,6 +23,7 @@
 #include "commands/spell_books.h"
 #include "commands/symbol_query.h"
 #include "commands/text_viewer.h"
+#include "commands/theft_and_traps.h"
 #include "commands/visual_editor.h"
 #include "data/pref_glyphs.h"
 #include "dungeon/level_links.h"
@@ -66,6 +67,8 @@ void fill_command_handlers() {
   h.bash = cmd_bash;
   h.spike = cmd_spike;
   h.alter_grid = cmd_alter_grid;
+  h.set_monster_trap = cmd_set_monster_trap;
+  h.steal = cmd_steal;
   h.enter_store = visit_store;
   // Looking.
   h.look = cmd_look;
@@ -124,7 +127,6 @@ void link_game_modules() {
   dungeon_links.store_stock_bonus_counter = &store_stock_bonus_counter;
   dungeon_links.town_seed = &town_seed;
   dungeon_links.notable_room_name = notable_room_name;
-  dungeon_links.theft_alert_level = game_links.theft_alert_level;
   monster_links.energy_per_speed = energy_per_speed;
   flavor_links.flavor_seed = &flavor_seed;
   make_object_links.store_stock_bonus_counter = &store_stock_bonus_counter;

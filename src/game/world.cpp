@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "commands/message_commands.h"
+#include "commands/theft_and_traps.h"
 #include "data/flag_names.h"
 #include "data/monster_race.h"
 #include "data/object_records.h"
@@ -131,7 +132,7 @@ void bring_wandering_monster() {
 
 // The guards' alert after a theft cools slowly while the player stays near the depths.
 void cool_theft_alert() {
-  uint8_t &alert = *game_links.theft_alert_level;
+  uint8_t &alert = theft_alert_level;
   if (alert > THEFT_ALERT_MAX) alert = THEFT_ALERT_MAX;
   if (alert && player->level_number > 0 && game_turn % THEFT_ALERT_PERIOD == 0 &&
       player->level_number + 3 >= player->max_level_number) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "data/flag_names.h"
+#include "commands/theft_and_traps.h"
 #include "data/monster_race.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
@@ -41,8 +42,7 @@ void break_trap(int y, int x) {
   print_message("トラップは壊れた。");
   grid_info[y][x] &= ~GRID_REMEMBERED;
   set_grid_terrain(y, x, TERRAIN_FLOOR);
-  if (dungeon_links.player_monster_trap_count && *dungeon_links.player_monster_trap_count)
-    (*dungeon_links.player_monster_trap_count)--;
+  if (player_monster_trap_count) player_monster_trap_count--;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "commands/theft_and_traps.h"
 #include "data/allocation.h"
 #include "data/flag_names.h"
 #include "data/monster_race.h"
@@ -88,7 +89,7 @@ bool create_monster_on_grid(int y, int x, int race, bool asleep) {
   record.hp = record.max_hp = static_cast<int16_t>(hp);
   record.mana = r.max_mana;
 
-  int alert = dungeon_links.theft_alert_level ? *dungeon_links.theft_alert_level : 0;
+  int alert = theft_alert_level;
   if (!in_town && alert > 30 && random_below(5) + 31 <= alert) {
     record.state |= MONSTER_STATE_WARY;
     if (!unique) record.state |= MONSTER_STATE_VARIABLE_SPEED_B;

@@ -8,6 +8,7 @@
 #include "commands/notes.h"
 #include "commands/options_menu.h"
 #include "commands/text_viewer.h"
+#include "commands/theft_and_traps.h"
 #include "data/flag_names.h"
 #include "data/monster_race.h"
 #include "data/object_records.h"
@@ -246,7 +247,7 @@ void wipe_player_for_new_character() {
   }
   if (birth_links.clear_current_life_kills) birth_links.clear_current_life_kills();
   *birth_links.ghost_bones_number = 0;
-  *dungeon_links.theft_alert_level = 0;
+  theft_alert_level = 0;
   *dungeon_links.store_stock_bonus_counter = 0;
   player->food = 9999;
   for (uint8_t &spell : player->spell_order) spell = SPELL_ORDER_EMPTY;

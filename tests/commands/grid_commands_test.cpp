@@ -7,6 +7,7 @@
 #include "commands/chests.h"
 #include "commands/grid_commands.h"
 #include "commands/movement.h"
+#include "commands/theft_and_traps.h"
 #include "data/object_records.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
@@ -225,12 +226,12 @@ TEST_F(grid_commands, TunnellingByTerrain) {
 
 TEST_F(grid_commands, DisarmingFloorTrapsAndOwnTraps) {
   east_is(TERRAIN_MONSTER_TRAP_FIRST);
-  *dungeon_links.player_monster_trap_count = 1;
+  player_monster_trap_count = 1;
   player->skill_disarm = 0;
   const int32_t exp = player->exp;
   cmd_disarm();
   EXPECT_EQ(east(), TERRAIN_FLOOR);
-  EXPECT_EQ(*dungeon_links.player_monster_trap_count, 0);
+  EXPECT_EQ(player_monster_trap_count, 0);
   EXPECT_EQ(player->exp, exp);
 
   player->level_number = 8;

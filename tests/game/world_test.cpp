@@ -4,6 +4,7 @@
 #include <set>
 
 #include "commands/command_links.h"
+#include "commands/theft_and_traps.h"
 #include "data/allocation.h"
 #include "objects/inventory_list.h"
 #include "data/flag_names.h"
@@ -390,21 +391,21 @@ TEST_F(WorldTest, RecallTakesThePlayerUpOrDown) {
 }
 
 TEST_F(WorldTest, TheTheftAlertCoolsOneStepAtATime) {
-  *game_links.theft_alert_level = 60;
+  theft_alert_level = 60;
   player->level_number = 5;
   player->max_level_number = 8;
   game_turn = 10;
   process_world();
-  EXPECT_EQ(*game_links.theft_alert_level, 50);
-  *game_links.theft_alert_level = 30;
+  EXPECT_EQ(theft_alert_level, 50);
+  theft_alert_level = 30;
   game_turn = 5000;
   process_world();
-  EXPECT_EQ(*game_links.theft_alert_level, 29);
+  EXPECT_EQ(theft_alert_level, 29);
   EXPECT_EQ(last_message(), "ケルベーンは少し落ち着いたようだ。");
   player->level_number = 4;  // too far above the depths
   game_turn = 10000;
   process_world();
-  EXPECT_EQ(*game_links.theft_alert_level, 29);
+  EXPECT_EQ(theft_alert_level, 29);
 }
 
 TEST(pseudo_identification, HeavyAndLightMarks) {

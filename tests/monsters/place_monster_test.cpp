@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/theft_and_traps.h"
 #include "data/allocation.h"
 #include "data/flag_names.h"
 #include "data/player_records.h"
@@ -30,12 +31,12 @@ class Placement : public MonsterWorld {
     saved_count = monster_alloc_count;
     saved_quests = quest_array;
     race_filter_hook = nullptr;
-    alert = 0;
-    dungeon_links.theft_alert_level = &alert;
+    theft_alert_level = 0;
     player->level_number = 2;  // danger depth 5
     use_table_of_all();
   }
   void TearDown() override {
+    theft_alert_level = 0;
     race_filter_hook = nullptr;
     monster_alloc_table = saved_table;
     monster_alloc_count = saved_count;
@@ -58,7 +59,6 @@ class Placement : public MonsterWorld {
   alloc_entry *saved_table = nullptr;
   uint16_t saved_count = 0;
   quest_record *saved_quests = nullptr;
-  uint8_t alert = 0;
 };
 
 TEST_F(Placement, CreationRefusesForbiddenGridsAndRaces) {
@@ -169,7 +169,7 @@ TEST_F(Placement, TownDwellersAreHarmlessLevelZeroTownsfolkCatsAndDogs) {
 }
 
 TEST_F(Placement, AHighTheftAlertPutsEveryNewMonsterOnTheLookout) {
-  alert = 35;
+  theft_alert_level = 35;
   races[RACE_ORC].alertness = 50;
   for (int i = 0; i < 100; i++) {
     clear_all_monsters();
@@ -187,7 +187,7 @@ TEST_F(Placement, AHighTheftAlertPutsEveryNewMonsterOnTheLookout) {
     EXPECT_EQ(unique.state & MONSTER_STATE_VARIABLE_SPEED, 0u);
   }
   for (int level_number : {1, 0}) {
-    alert = level_number ? 30 : 40;  // not above 30, or in the town
+    theft_alert_level = level_number ? 30 : 40;  // not above 30, or in the town
     player->level_number = static_cast<int16_t>(level_number);
     for (int i = 0; i < 50; i++) {
       clear_all_monsters();

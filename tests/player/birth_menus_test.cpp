@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "birth_fixture.h"
+#include "commands/theft_and_traps.h"
 #include "data/flag_names.h"
 #include "data/object_records.h"
 #include "dungeon/generate.h"
@@ -140,7 +141,7 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   quest_array = quests;
   inventory_slots[3].kind = 7;
   inventory_slots[30].kind = 9;
-  *dungeon_links.theft_alert_level = 4;
+  theft_alert_level = 4;
   *dungeon_links.store_stock_bonus_counter = 50;
   *birth_links.ghost_bones_number = 130;
   object_generation_level = 9;
@@ -177,7 +178,7 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   EXPECT_EQ(quests[1].killed, 0);
   EXPECT_EQ(quests[2].active_level, 0);  // not a fixed quest
   EXPECT_EQ(quests[2].killed, 5);
-  EXPECT_EQ(*dungeon_links.theft_alert_level, 0);
+  EXPECT_EQ(theft_alert_level, 0);
   EXPECT_EQ(*dungeon_links.store_stock_bonus_counter, 0);
   EXPECT_EQ(*birth_links.ghost_bones_number, 0);
   EXPECT_EQ(object_generation_level, 0);
