@@ -219,6 +219,8 @@ void game_world::SetUp() {
   random_quick_mode = false;
   seed_random(7);
   game_turn = 1;
+  level_feeling = 0;
+  level_feeling_known = 0;
   noise_level = 0;
   extra_noise_next_turn = 0;
   draw_level({"XXXXXXXXX", "X.......X", "X...@...X", "X.......X", "XXXXXXXXX"});
