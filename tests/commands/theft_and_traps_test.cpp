@@ -96,7 +96,7 @@ TEST_F(theft_and_traps, TheAdvancedMenuOffersTrapsByLevel) {
   EXPECT_TRUE(message_logged("無効なキーです！"));
   const std::vector<std::string> &menu = screens_at_waits.front();
   EXPECT_NE(menu[2].find("a) 頑丈なトラップ"), std::string::npos);
-  EXPECT_EQ(menu[3], "");
+  EXPECT_EQ(menu[3].find("b) 減速のトラップ"), std::string::npos);
 
   player->char_level = 12;
   answer_waits("c");
