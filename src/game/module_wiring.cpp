@@ -14,6 +14,7 @@
 #include "commands/look.h"
 #include "commands/macro_editor.h"
 #include "commands/message_commands.h"
+#include "commands/missiles.h"
 #include "commands/movement.h"
 #include "commands/movement_commands.h"
 #include "commands/notes.h"
@@ -69,6 +70,8 @@ void fill_command_handlers() {
   h.alter_grid = cmd_alter_grid;
   h.set_monster_trap = cmd_set_monster_trap;
   h.steal = cmd_steal;
+  h.fire = cmd_fire;
+  h.throw_object = cmd_throw;
   h.enter_store = visit_store;
   // Looking.
   h.look = cmd_look;

@@ -30,6 +30,7 @@
 #include "interface/message_log.h"
 #include "interface/pref_file.h"
 #include "interface/prompts.h"
+#include "interface/screen_text.h"
 #include "monsters/monster.h"
 #include "objects/floor_pile.h"
 #include "objects/flavors.h"
@@ -215,6 +216,7 @@ void game_world::SetUp() {
   free_message_log();
   init_message_log();
   reset_key_reader_state();
+  repeat_buffer.count = repeat_buffer.position = 0;
   random_index = 0;
   random_quick_mode = false;
   seed_random(7);
@@ -368,6 +370,14 @@ int game_world::drop_at(int row, int col, const object_record &object) {
   object_record copy = object;
   copy.marked = 1;
   return add_to_floor_pile(row, col, &copy);
+}
+
+void game_world::run_command(int key) {
+  player->command_key = static_cast<int16_t>(key);
+  player->command_direction = 0;
+  player->command_argument = 0;
+  player->energy_used = 0;
+  dispatch_command();
 }
 
 void game_world::type(const std::string &keys) {

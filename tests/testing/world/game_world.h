@@ -47,6 +47,10 @@ class game_world : public ::testing::Test {
   // Puts the object on a grid's pile; its object index.
   static int drop_at(int row, int col, const object_record &object);
 
+  // Runs a command key through the dispatcher, as the game loop does (a new command: no
+  // direction, argument or repeat carried over, nothing spent yet).
+  static void run_command(int key);
+
   // Types keys for the game to read later.
   void type(const std::string &keys);
   // Answers each wait of the game for a key, once the typed keys are used up, with the next
