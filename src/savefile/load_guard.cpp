@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/theft_and_traps.h"
 #include "data/monster_race.h"
 #include "data/object_records.h"
 #include "data/player_records.h"
@@ -136,8 +137,8 @@ load_guard::load_guard() : copy(std::make_unique<game_state_copy>()) {
   c.keep_value(flavor_seed);
   c.keep_value(town_seed);
   c.keep_value(random_artifact_seed);
-  c.keep(game_links.theft_alert_level, sizeof *game_links.theft_alert_level);
-  c.keep(dungeon_links.player_monster_trap_count, sizeof *dungeon_links.player_monster_trap_count);
+  c.keep(&theft_alert_level, sizeof theft_alert_level);
+  c.keep(&player_monster_trap_count, sizeof player_monster_trap_count);
 
   c.keep_value(savefile_time);
   c.keep_value(savefile_lives);

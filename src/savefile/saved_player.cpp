@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/notes.h"
+#include "commands/theft_and_traps.h"
 #include "data/library_paths.h"
 #include "data/object_records.h"
 #include "data/world_records.h"
@@ -168,8 +169,8 @@ void write_saved_player() {
     write_savefile_u8(static_cast<uint8_t>(ghost_race));
     write_savefile_u8(static_cast<uint8_t>(ghost_class));
   }
-  write_savefile_u8(*game_links.theft_alert_level);
-  write_savefile_u8(*dungeon_links.player_monster_trap_count);
+  write_savefile_u8(theft_alert_level);
+  write_savefile_u8(player_monster_trap_count);
   write_savefile_zeros(13);
   write_savefile_u32(SAVED_VERSION_MARK);
   write_savefile_u32(random_artifact_seed);
@@ -322,8 +323,8 @@ int read_saved_player() {
     deferred_load.ghost_race = race;
     deferred_load.ghost_class = player_class;
   }
-  *game_links.theft_alert_level = read_savefile_u8();
-  *dungeon_links.player_monster_trap_count = read_savefile_u8();
+  theft_alert_level = read_savefile_u8();
+  player_monster_trap_count = read_savefile_u8();
   skip_savefile_bytes(13);
   read_savefile_u32();  // the version mark
   random_artifact_seed = read_savefile_u32();
