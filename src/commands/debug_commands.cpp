@@ -22,6 +22,7 @@
 #include "monsters/monster.h"
 #include "monsters/place_monster.h"
 #include "monsters/teleport.h"
+#include "magic/identify.h"
 #include "magic/player_stats.h"
 #include "magic/self_effects.h"
 #include "objects/floor_pile.h"
@@ -217,8 +218,10 @@ void cmd_debug_command() {
       debug_edit_character();
       cmd_redraw_everything();
       break;
+    case 'f': choose_and_fully_identify_item(); break;
     case 'g': acquire_objects(argument, false); break;
     case 'h': reroll_hit_point_table(); break;
+    case 'i': choose_and_identify_item(); break;
     case 'j': debug_jump_to_level(argument); break;
     case 'k': show_player_status_list(); break;
     case 'l': debug_learn_kinds(argument); break;

@@ -249,6 +249,17 @@ TEST_F(debug_commands, CuringRestoresTheCharacter) {
   EXPECT_EQ(player->food, 14999);
 }
 
+TEST_F(debug_commands, IdentifyingAnItemAndAllItsPowers) {
+  const int slot = carry(make_object(TVAL_SWORD, 4));
+  ASSERT_FALSE(object_is_known(&inventory_slots[slot]));
+  debug(std::string("i") + static_cast<char>('a' + slot));
+  EXPECT_TRUE(object_is_known(&inventory_slots[slot]));
+  EXPECT_FALSE(inventory_slots[slot].state & OBJECT_STATE_FULLY_KNOWN);
+  answer_waits(std::string(8, '\x1b'));
+  debug(std::string("f") + static_cast<char>('a' + slot));
+  EXPECT_TRUE(inventory_slots[slot].state & OBJECT_STATE_FULLY_KNOWN);
+}
+
 TEST_F(debug_commands, AnUnknownKeyIsRefused) {
   debug("y");
   EXPECT_EQ(last(), "That is not a valid debug command.");
