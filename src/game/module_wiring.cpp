@@ -10,6 +10,7 @@
 #include "commands/game_closing.h"
 #include "commands/grid_commands.h"
 #include "commands/inventory_commands.h"
+#include "commands/item_use_commands.h"
 #include "commands/knowledge.h"
 #include "commands/look.h"
 #include "commands/macro_editor.h"
@@ -90,6 +91,13 @@ void fill_command_handlers() {
   h.inscribe = cmd_inscribe;
   h.uninscribe = cmd_uninscribe;
   h.refuel_light = cmd_refuel_light;
+  h.eat = cmd_eat;
+  h.quaff = cmd_quaff;
+  h.read_scroll = cmd_read_scroll;
+  h.use_staff = cmd_use_staff;
+  h.aim_wand = cmd_aim_wand;
+  h.zap_rod = cmd_zap_rod;
+  h.activate = cmd_activate;
   // Keeping the game.
   h.save_game = [] { cmd_save_game(); };
   // Settings, messages and files.
