@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/spell_books.h"
 #include "data/flag_names.h"
 #include "data/object_records.h"
 #include "interface/keys.h"
@@ -366,6 +367,7 @@ void show_object_examine_screen(const object_record *object) {
   text_out_hook = saved_hook;
   text_out_indent = saved_indent;
   text_out_wrap = saved_wrap;
+  if (realm_book) browse_book_spells(object->sval);
 }
 
 int count_weapon_blows(const object_record *object, const uint32_t flags[3]) {

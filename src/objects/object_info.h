@@ -22,8 +22,8 @@ extern bool object_info_paragraph_pending;
 
 // Writes every power sentence of the object; true when anything was written.
 bool write_object_powers(const object_record *object);
-// The full examine screen: name, descriptions, powers; waits for a key (except for a book of
-// the player's realm).
+// The full examine screen: name, descriptions, powers; waits for a key, except for a book of
+// the player's realm, whose spell list follows instead.
 void show_object_examine_screen(const object_record *object);
 // The known powers into a dump (indent 3, wrap column 65), then a newline when anything was
 // written; true in that case.

@@ -170,6 +170,18 @@ TEST_F(object_info, AnObjectWithNothingToTellSaysSo) {
   EXPECT_EQ(rows[1], "   このアイテムは特殊な能力を持っていないようだ。");
 }
 
+TEST_F(object_info, ABookOfThePlayersRealmShowsItsSpellList) {
+  make_character(0, 1, 16);  // a mage
+  object_record book = make_object(TVAL_MAGIC_BOOK, 0);
+  object_kind_array[book.kind].aware = 1;
+  carry(book);
+  type("a");
+  answer_waits("\x1b");
+  cmd_examine();
+  ASSERT_EQ(screens_at_waits.size(), 1u) << "one wait: the spell list's";
+  EXPECT_EQ(screens_at_waits[0][0].rfind("(読書) コマンド:", 0), 0u) << world_utf8(screens_at_waits[0][0]);
+}
+
 TEST_F(object_info, PowerSentencesByTheirFlags) {
   const struct {
     const char *what;
