@@ -84,8 +84,9 @@ class library_copy {
   std::string root;
 };
 
-// The links the program's own start-up leaves unfilled: the modules wired to one another and
-// the game data loaded, as the front end and the headless game start. Every link record, the
+// The links the program's own start-up leaves unfilled: from the records as the program
+// starts with them, the modules wired to one another and the game data loaded, as the front
+// end and the headless game start. Every link record, the
 // main terminal and the game data are put back afterwards.
 std::vector<std::string> links_unfilled_after_start_up() {
   saved_link_records saved;
@@ -99,6 +100,7 @@ std::vector<std::string> links_unfilled_after_start_up() {
   const char *saved_system = pref_system_name;
   pref_system_name = "win";
 
+  reset_link_records_to_start();
   link_game_modules();
   set_library_paths(library.root.c_str());
   std::vector<std::string> unfilled;

@@ -262,6 +262,27 @@ std::vector<std::string> link_records_the_census_misses() {
   return missed;
 }
 
+void reset_link_records_to_start() {
+  reset_game_links();
+  reset_dungeon_links();
+  reset_command_links();
+  reset_player_links();
+  reset_interface_links();
+  monster_links = {};
+  object_links = {};
+  apply_magic_links = {};
+  placement_links = {};
+  reset_flavor_links();
+  pack_links = {};
+  reset_make_object_links();
+  reset_birth_links();
+  reset_character_name_links();
+  message_commands_links = {};
+  options_menu_links = {};
+  pref_targets = {};
+  command_handlers = {};
+}
+
 struct saved_link_records::copies {
   game_links_record game = game_links;
   dungeon_links_record dungeon = dungeon_links;

@@ -28,6 +28,10 @@ std::vector<std::string> link_records_the_census_misses();
 extern const char *const front_end_links[];
 extern const int front_end_link_count;
 
+// Every link record as the program starts with it: data links at their modules' own storage,
+// hooks null (the player code's links to the level code aside), no command handlers.
+void reset_link_records_to_start();
+
 // Every link record as it stood when the object was made, put back when it goes.
 class saved_link_records {
  public:
