@@ -101,7 +101,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(character_loaded).LINK(object_generation_context).LINK(theft_alert_level);
     census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting);
     census.LINK(load_game).LINK(start_new_character).LINK(randomize_standard_artifacts).LINK(close_game);
-    census.LINK(run_monster_turns).LINK(race_lore);
+    census.LINK(race_lore);
     census.LINK(home_stock_entry).LINK(drop_object_nearby);
     census.LINK(squelch_verdict).LINK(squelch_verdict_label).LINK(destroy_squelched_item);
     census.LINK(fail_active_quest).LINK(turn_over_store_stock).LINK(replace_store_owner);
@@ -125,7 +125,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   }
   {
     census_of<command_links_record> census("command_links", command_links, reset_command_links, out);
-    census.LINK(view_monster).LINK(monster_name).LINK(attack_monster_at).LINK(summon_monster_near);
+    census.LINK(view_monster).LINK(monster_name).LINK(summon_monster_near);
     census.LINK(view_object).LINK(object_name).LINK(kind_name).LINK(show_floor_pile);
     census.LINK(delete_squelched_objects_at).LINK(discover_chest_traps);
     census.LINK(alter_in_direction).LINK(reveal_hidden_trap);
