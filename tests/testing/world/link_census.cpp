@@ -118,8 +118,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(monster_high_water).LINK(view_monster).LINK(forget_monster_target).LINK(clear_all_monsters);
     census.LINK(monster_list_full).LINK(delete_monster_at_grid).LINK(place_random_monster_away_from_player);
     census.LINK(place_random_monster_at).LINK(monster_takes_floor_object);
-    census.LINK(quest_type_at_level).LINK(active_quest_type).LINK(player_carries_quest_item);
-    census.LINK(place_quest_monsters);
     census.LINK(build_monster_room).LINK(build_monster_nest).LINK(build_themed_level);
     finish(census);
   }
