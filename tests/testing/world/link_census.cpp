@@ -102,9 +102,9 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting);
     census.LINK(load_game).LINK(start_new_character).LINK(randomize_standard_artifacts).LINK(close_game);
     census.LINK(race_lore);
-    census.LINK(home_stock_entry).LINK(drop_object_nearby);
+    census.LINK(drop_object_nearby);
     census.LINK(squelch_verdict).LINK(squelch_verdict_label).LINK(destroy_squelched_item);
-    census.LINK(fail_active_quest).LINK(turn_over_store_stock).LINK(replace_store_owner);
+    census.LINK(fail_active_quest);
     census.LINK(spell_in_book);
     finish(census);
   }
@@ -191,7 +191,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(ghost_bones_number).LINK(clear_current_life_kills).LINK(reset_squelch);
     census.LINK(show_character_sheet).LINK(show_help_file).LINK(open_options_menu).LINK(create_notes_file);
     census.LINK(equipment_slot_for_object).LINK(build_object_name).LINK(inventory_index_to_letter);
-    census.LINK(carry_into_pack).LINK(set_up_stores);
+    census.LINK(carry_into_pack);
     finish(census);
   }
   {
