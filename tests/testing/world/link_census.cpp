@@ -101,7 +101,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(character_loaded).LINK(object_generation_context).LINK(theft_alert_level);
     census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting);
     census.LINK(load_game).LINK(start_new_character).LINK(randomize_standard_artifacts).LINK(close_game);
-    census.LINK(race_lore);
     census.LINK(drop_object_nearby);
     census.LINK(squelch_verdict).LINK(squelch_verdict_label).LINK(destroy_squelched_item);
     census.LINK(fail_active_quest);
@@ -136,8 +135,8 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(combine_pack).LINK(reorder_pack).LINK(autoinscribe_pack_and_floor);
     census.LINK(clear_player_view).LINK(recompute_player_view).LINK(force_flow_update);
     census.LINK(update_monster_visibility).LINK(verify_map_panel).LINK(redraw_map_panel).LINK(redraw_grid);
-    census.LINK(show_pack_subwindow).LINK(show_equipment_subwindow).LINK(show_visible_monster_list);
-    census.LINK(show_character_sheet).LINK(show_level_overview).LINK(show_monster_recall);
+    census.LINK(show_pack_subwindow).LINK(show_equipment_subwindow);
+    census.LINK(show_character_sheet).LINK(show_level_overview);
     census.LINK(show_object_recall);
     census.LINK(interrupt_player_activity).LINK(write_note).LINK(spell_name_text);
     finish(census);
