@@ -29,7 +29,6 @@
 #include "interface/screen_text.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "savefile/savefile.h"
 #include "support/format.h"
 #include "support/memory.h"

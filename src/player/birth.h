@@ -31,9 +31,6 @@ struct birth_links_record {
   void (*show_help_file)(const char *file);
   // The options menu.
   void (*open_options_menu)();
-  // Creates the notes file of the new character (a new private temporary file) and returns it
-  // open for writing; null when it cannot be made. A null hook means no notes are taken.
-  std::FILE *(*create_notes_file)();
   // What the starting kit needs of the object code: the equipment slot an object is worn in
   // (-1 when none), its name in a naming mode, the letter of an inventory slot, and carrying
   // it into the pack (the slot, or -1). Without a slot every item goes to the pack; without a
@@ -48,8 +45,8 @@ extern birth_links_record birth_links;
 
 // Puts every data link back to this module's own storage and every hook to null.
 void reset_birth_links();
-// Points the hooks at the modules that are in the program: the notes file, the options
-// menu and the help viewer.
+// Points the hooks at the modules that are in the program: the options
+// menu, the help viewer and the pack.
 void link_character_creation();
 
 // --- The sequence ----------------------------------------------------------------------------

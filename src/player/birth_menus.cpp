@@ -175,7 +175,6 @@ void kit_object_name(char *buffer, std::size_t size, const object_record *object
 }  // namespace
 
 void link_character_creation() {
-  birth_links.create_notes_file = create_notes_file;
   birth_links.open_options_menu = cmd_options_menu;
   birth_links.show_help_file = show_birth_help;
   birth_links.equipment_slot_for_object = equipment_slot_for_object;
@@ -197,8 +196,8 @@ void start_new_character() {
     wipe_player_for_new_character();
   } while (!create_character_interactively());
 
-  if (is_option_on(OPT_ADULT_TAKE_NOTES) && birth_links.create_notes_file) {
-    std::FILE *notes = birth_links.create_notes_file();
+  if (is_option_on(OPT_ADULT_TAKE_NOTES)) {
+    std::FILE *notes = create_notes_file();
     if (!notes) quit_program("メモファイルが作成できません");
     write_notes_header(notes);
   }

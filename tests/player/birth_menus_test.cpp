@@ -1,10 +1,14 @@
 // The birth menus, the wipe of a new game and the whole new-character sequence.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "birth_fixture.h"
+#include "commands/notes.h"
 #include "commands/theft_and_traps.h"
 #include "data/flag_names.h"
 #include "data/object_records.h"
@@ -303,23 +307,39 @@ TEST_F(birth_sequence_test, the_race_menu_shows_the_race_and_the_class_menu_gray
   }
 }
 
-std::FILE *notes_file;
-std::FILE *make_notes() { return notes_file = std::tmpfile(); }
-std::FILE *no_notes() { return nullptr; }
+// While it lives, temporary files are made in a directory that does not exist.
+class temporary_files_impossible {
+ public:
+  temporary_files_impossible() {
+    const char *tmpdir = std::getenv("TMPDIR");
+    had_tmpdir = tmpdir != nullptr;
+    if (tmpdir) saved = tmpdir;
+    setenv("TMPDIR", "/nonexistent/tessarine-test", 1);
+  }
+  ~temporary_files_impossible() {
+    if (had_tmpdir) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+ private:
+  bool had_tmpdir = false;
+  std::string saved;
+};
 
 TEST_F(birth_sequence_test, notes_file_gets_its_header_or_its_failure_is_fatal) {
   start_random_sequence(47);
   set_option(OPT_BIRTH_TAKE_NOTES, true);
-  birth_links.create_notes_file = make_notes;
   type("aaa");
   type_after_bell("\rnHero\r ");
   start_new_character();
   ASSERT_NE(notes_file, nullptr);
-  std::rewind(notes_file);
-  char text[1024] = {};
-  const std::size_t read = std::fread(text, 1, sizeof text - 1, notes_file);
-  std::fclose(notes_file);
-  const std::string notes(text, read);
+  std::fflush(notes_file);
+  std::string notes;
+  {
+    std::ifstream in(notes_file_path, std::ios::binary);
+    notes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  close_and_delete_notes_file();
   const std::string race_jp = p_race_names + p_race_array[0].name_jp;
   const std::string class_jp = p_class_names + p_class_array[0].name_jp;
   EXPECT_EQ(notes.rfind(race_jp + "の" + class_jp + "、Hero\n", 0), 0u) << notes;
@@ -330,7 +350,7 @@ TEST_F(birth_sequence_test, notes_file_gets_its_header_or_its_failure_is_fatal) 
   // The five separators are in the log.
   EXPECT_EQ(messages(5), (std::vector<std::string>{" ", "  ", "====================", "  ", " "}));
 
-  birth_links.create_notes_file = no_notes;
+  temporary_files_impossible no_temporary_files;
   type("aaa");
   type_after_bell("\rnHero\r ");
   try {

@@ -122,7 +122,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   }
   {
     census_of<command_links_record> census("command_links", command_links, reset_command_links, out);
-    census.LINK(view_monster).LINK(monster_name).LINK(summon_monster_near);
+    census.LINK(view_monster).LINK(monster_name);
     census.LINK(view_object).LINK(object_name).LINK(kind_name).LINK(show_floor_pile);
     census.LINK(delete_squelched_objects_at).LINK(discover_chest_traps);
     census.LINK(alter_in_direction).LINK(reveal_hidden_trap);
@@ -138,7 +138,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(show_pack_subwindow).LINK(show_equipment_subwindow);
     census.LINK(show_character_sheet).LINK(show_level_overview);
     census.LINK(show_object_recall);
-    census.LINK(interrupt_player_activity).LINK(write_note).LINK(spell_name_text);
+    census.LINK(interrupt_player_activity).LINK(spell_name_text);
     finish(census);
   }
   {
@@ -188,7 +188,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<birth_links_record> census("birth_links", birth_links, reset_birth_links, out);
     census.LINK(ghost_bones_number).LINK(clear_current_life_kills).LINK(reset_squelch);
-    census.LINK(show_character_sheet).LINK(show_help_file).LINK(open_options_menu).LINK(create_notes_file);
+    census.LINK(show_character_sheet).LINK(show_help_file).LINK(open_options_menu);
     census.LINK(equipment_slot_for_object).LINK(build_object_name).LINK(inventory_index_to_letter);
     census.LINK(carry_into_pack);
     finish(census);
