@@ -18,7 +18,6 @@
 #include "objects/flavors.h"
 #include "objects/make_object.h"
 #include "objects/object.h"
-#include "objects/pack.h"
 #include "objects/place_objects.h"
 #include "player/birth.h"
 #include "player/player_links.h"
@@ -157,7 +156,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<object_links_record> census("object_links", object_links, nullptr, out);
     census.LINK(monster_first_carried).LINK(monster_grid).LINK(clear_runtime_artifact);
-    census.LINK(sort_floor_pile_for_squelch).LINK(gather_all_object_flags).LINK(gather_known_object_flags);
+    census.LINK(sort_floor_pile_for_squelch);
     finish(census);
   }
   {
@@ -173,11 +172,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<flavor_links_record> census("flavor_links", flavor_links, reset_flavor_links, out);
     census.LINK(flavor_seed).LINK(graphics_mode);
-    finish(census);
-  }
-  {
-    census_of<pack_links_record> census("pack_links", pack_links, nullptr, out);
-    census.LINK(auto_inscribe_object);
     finish(census);
   }
   {
@@ -270,7 +264,6 @@ void reset_link_records_to_start() {
   apply_magic_links = {};
   placement_links = {};
   reset_flavor_links();
-  pack_links = {};
   reset_make_object_links();
   reset_birth_links();
   reset_character_name_links();
@@ -291,7 +284,6 @@ struct saved_link_records::copies {
   apply_magic_links_record apply_magic = apply_magic_links;
   placement_links_record placement = placement_links;
   flavor_links_record flavor = flavor_links;
-  pack_links_record pack = pack_links;
   make_object_links_record make_object = make_object_links;
   birth_links_record birth = birth_links;
   character_name_links_record character_name = character_name_links;
@@ -314,7 +306,6 @@ saved_link_records::~saved_link_records() {
   apply_magic_links = saved->apply_magic;
   placement_links = saved->placement;
   flavor_links = saved->flavor;
-  pack_links = saved->pack;
   make_object_links = saved->make_object;
   birth_links = saved->birth;
   character_name_links = saved->character_name;
