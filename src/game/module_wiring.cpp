@@ -14,6 +14,7 @@
 #include "commands/knowledge.h"
 #include "commands/look.h"
 #include "commands/macro_editor.h"
+#include "commands/map_panel.h"
 #include "commands/message_commands.h"
 #include "commands/missiles.h"
 #include "commands/movement.h"
@@ -79,6 +80,7 @@ void fill_command_handlers() {
   h.target = cmd_target;
   h.query_symbol = cmd_query_symbol;
   h.show_reduced_map = cmd_show_reduced_map;
+  h.locate_map = cmd_locate_map;
   // Objects.
   h.swap_pack_equipment_windows = swap_pack_equipment_windows;
   h.show_pack = cmd_show_pack;

@@ -69,11 +69,12 @@ bool put_player_at_grid(int y, int x) {
 // --- Visibility ---------------------------------------------------------------------------
 
 // A change the player may want to be interrupted for, unless a harmless town dweller comes
-// or goes before a character of level 10 or more.
-static void disturb_for(const monster_record *monster, int option) {
+// or goes before a character of level 10 or more. A monster coming into or going out of
+// sight also ends search mode.
+static void disturb_for(const monster_record *monster, int option, bool cancel_search_mode) {
   if (!is_option_on(option)) return;
   if ((monster->state & MONSTER_STATE_TOWN_DWELLER) && player->char_level >= 10) return;
-  interrupt_player_activity(false);
+  interrupt_player_activity(cancel_search_mode);
 }
 
 void refresh_monster_visibility(int m, bool full) {
@@ -136,7 +137,7 @@ void refresh_monster_visibility(int m, bool full) {
       lore_count_sighting(monster->race);
       if (race_has(race, 1, RF2_HAS_LITE)) learn_flags(monster->race, 1, RF2_HAS_LITE);
     }
-    disturb_for(monster, OPT_DISTURB_MOVE);
+    disturb_for(monster, OPT_DISTURB_MOVE, true);
     player->pending_window_flags |= window_monster_list;
   }
   if (direct != ((monster->state & MONSTER_STATE_IN_VIEW) != 0)) {
@@ -145,7 +146,7 @@ void refresh_monster_visibility(int m, bool full) {
     } else {
       monster->state &= ~MONSTER_STATE_IN_VIEW;
     }
-    disturb_for(monster, OPT_DISTURB_NEAR);
+    disturb_for(monster, OPT_DISTURB_NEAR, false);
   }
 }
 

@@ -311,10 +311,12 @@ TEST_F(MonsterList, ComingIntoViewCountsSightingsLearnsAndDisturbs) {
   player->health_monster = static_cast<int16_t>(lit);
   set_option(OPT_DISTURB_MOVE, true);
   player->resting = 5;
+  player->search_mode = 1;
   refresh_all_monsters_visibility(true);
   EXPECT_EQ(lore_of_race(RACE_LIGHT)->sightings, 1);
   EXPECT_EQ(lore_of_race(RACE_COLD)->sightings, 1);
   EXPECT_EQ(player->resting, 0) << "disturb_move interrupts resting";
+  EXPECT_EQ(player->search_mode, 0) << "and ends search mode";
   EXPECT_TRUE(player->pending_redraw_flags & redraw_monster_health);
   EXPECT_TRUE(player->pending_window_flags & window_monster_list);
   EXPECT_EQ(lore_of_race(RACE_LIGHT)->known_flags[1], RF2_HAS_LITE);
@@ -331,8 +333,21 @@ TEST_F(MonsterList, ComingIntoViewCountsSightingsLearnsAndDisturbs) {
   EXPECT_EQ(player->resting, 5);
   // Anything else leaving does.
   grid_info[10][25] = 0;
+  player->search_mode = 1;
   refresh_monster_visibility(lit, false);
   EXPECT_EQ(player->resting, 0);
+  EXPECT_EQ(player->search_mode, 0);
+
+  // Without disturb_move (and disturb_near) a monster comes into view unnoticed.
+  set_option(OPT_DISTURB_MOVE, false);
+  set_option(OPT_DISTURB_NEAR, false);
+  player->resting = 5;
+  player->search_mode = 1;
+  grid_info[10][25] = GRID_IN_VIEW;
+  refresh_monster_visibility(lit, false);
+  EXPECT_TRUE(monster_list[lit].visible);
+  EXPECT_EQ(player->resting, 5);
+  EXPECT_EQ(player->search_mode, 1);
 }
 
 // --- Speed and carried objects ------------------------------------------------------------

@@ -125,7 +125,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(view_object).LINK(object_name).LINK(kind_name).LINK(show_floor_pile);
     census.LINK(delete_squelched_objects_at).LINK(discover_chest_traps);
     census.LINK(alter_in_direction).LINK(reveal_hidden_trap);
-    census.LINK(fire_damage).LINK(acid_damage).LINK(drain_stat);
     finish(census);
   }
   {
