@@ -7,6 +7,7 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/town.h"
+#include "game/game_state.h"
 #include "interface/prompts.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -67,7 +68,7 @@ bool themed_level_wanted(int depth) {
   if (!dungeon_links.build_themed_level) return false;
   int quest_type = quest_type_at_level(player->level_number);
   if (quest_type == 8) return true;
-  return depth > 9 && *dungeon_links.store_stock_bonus_counter && random_below(50) == 0 &&
+  return depth > 9 && store_stock_bonus_counter && random_below(50) == 0 &&
          is_option_on(OPT_ALLOW_THEMED_LEVELS) && quest_type == 0;
 }
 

@@ -33,10 +33,6 @@ struct level_monster_view {
 
 struct dungeon_links_record {
   // --- Data owned elsewhere ---------------------------------------------------------------
-  int32_t *game_turn;
-  uint8_t *store_stock_bonus_counter;
-  uint32_t *town_seed;
-  char *notable_room_name;              // 81 bytes
   uint8_t *graphics_mode;               // the front end's mode in effect: 0 text, 1-3 tiles
   uint8_t *bigtile_mode;                // every map grid takes two columns
 

@@ -20,7 +20,6 @@
 #include "commands/movement.h"
 #include "commands/movement_commands.h"
 #include "commands/notes.h"
-#include "commands/options_links.h"
 #include "commands/options_menu.h"
 #include "commands/running.h"
 #include "commands/spell_books.h"
@@ -136,14 +135,6 @@ void link_game_modules() {
 
   // The game loop's own state.
   interface_links.game_started = &game_started;
-  dungeon_links.game_turn = &game_turn;
-  dungeon_links.store_stock_bonus_counter = &store_stock_bonus_counter;
-  dungeon_links.town_seed = &town_seed;
-  dungeon_links.notable_room_name = notable_room_name;
-  monster_links.energy_per_speed = energy_per_speed;
-  flavor_links.flavor_seed = &flavor_seed;
-  make_object_links.store_stock_bonus_counter = &store_stock_bonus_counter;
-  game_links.object_generation_context = &object_generation_context;
 
   // The level's map display for the interface layer (the player code links the level code
   // itself).
@@ -157,12 +148,11 @@ void link_game_modules() {
   link_inventory_lists();
   link_monsters();
   link_walk_commands();
-  link_character_creation();
-  link_settings_screens();
+  // The pref files' color target.
+  link_color_table();
 
   // Character creation.
   game_links.start_new_character = start_new_character;
-  birth_links.ghost_bones_number = &ghost_bones_number;
 
   fill_command_handlers();
 }

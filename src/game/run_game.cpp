@@ -24,6 +24,7 @@
 #include "interface/pref_file.h"
 #include "monsters/monster.h"
 #include "objects/flavors.h"
+#include "objects/make_object.h"
 #include "objects/object.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
@@ -215,7 +216,7 @@ void run_game(bool new_game) {
   if (!level_ready) generate_new_level();
   screen_cover_count--;
   game_started = 1;
-  *game_links.object_generation_context = 0;
+  object_generation_context = GENERATION_FOR_LEVEL;
   player->playing = 1;
   if (player->hp < 0) player->is_dead = 1;
 

@@ -10,13 +10,13 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
+#include "game/game_state.h"
 #include "monsters/monster.h"
 #include "monsters/monster_lore.h"
 #include "monsters/monster_name.h"
 #include "monsters/place_monster.h"
 #include "objects/object.h"
 #include "objects/object_value.h"
-#include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -94,8 +94,7 @@ void refresh_monster_visibility(int m, bool full) {
       if (race_has(race, 1, RF2_EMPTY_MIND)) {
         learn_flags(monster->race, 1, RF2_EMPTY_MIND);
       } else if (race_has(race, 1, RF2_WEIRD_MIND)) {
-        int32_t turn = dungeon_links.game_turn ? *dungeon_links.game_turn : 0;
-        if ((turn / 10) % 10 == m % 10) {
+        if ((game_turn / 10) % 10 == m % 10) {
           visible = true;
           learn_flags(monster->race, 1, race.flags[1] & (RF2_WEIRD_MIND | RF2_SMART | RF2_STUPID));
         }
@@ -175,9 +174,9 @@ void recompute_monster_speed(int y, int x) {
   if (!monster) return;
   int race_speed = monster_race_array[monster->race].speed;
   int speed = race_speed;
-  if ((monster->state & MONSTER_STATE_VARIABLE_SPEED) && monster_links.energy_per_speed) {
+  if (monster->state & MONSTER_STATE_VARIABLE_SPEED) {
     int index = race_speed > 199 ? 199 : race_speed;
-    int c = monster_links.energy_per_speed[index] / 10;
+    int c = energy_per_speed[index] / 10;
     speed = race_speed - c + random_below(2 * c + 1);
   }
   if (monster->haste_turns != 0) speed += 10;
@@ -303,6 +302,5 @@ void link_monsters() {
   dungeon_links.place_random_monster_at = place_random_monster_at;
   dungeon_links.monster_takes_floor_object = takes_floor_object;
   player_links.view_tracked_monster = view_tracked;
-  birth_links.clear_current_life_kills = lore_forget_character_kills;
   player_links.update_monster_visibility = refresh_all_monsters_visibility;
 }

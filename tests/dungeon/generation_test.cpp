@@ -329,7 +329,7 @@ TEST_F(VaultStamp, GreaterVaultSealsItsInteriorAndNamesTheRoom) {
   random_quick_mode = true;
   random_quick_value = 4;
   ASSERT_TRUE(build_greater_vault(20, 30));
-  EXPECT_STREQ(dungeon_links.notable_room_name, "Greater test");
+  EXPECT_STREQ(notable_room_name, "Greater test");
   // The template spans rows 15-24 and columns 20-40. Inside the inner walls it is sealed;
   // the open ring just inside the outer wall is not.
   EXPECT_TRUE(has(19, 25, GRID_SEALED) || has(20, 25, GRID_SEALED));
@@ -403,7 +403,7 @@ class Town : public DungeonTest {};
 
 TEST_F(Town, LayoutFromTheSeedWithEveryShopReachable) {
   for (uint32_t seed : {1u, 77u, 123456u, 0xFFFFFFu}) {
-    *dungeon_links.town_seed = seed;
+    town_seed = seed;
     player->level_number = 0;
     random_quick_mode = false;
     random_index = 0;

@@ -8,6 +8,7 @@
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "game/game_state.h"
 #include "monster_fixture.h"
 #include "monsters/monster_lore.h"
 #include "objects/object.h"
@@ -293,10 +294,10 @@ TEST_F(MonsterList, WeirdMindIsSensedOnOneTurnInTenAndTeachesItsMind) {
   int m = add(RACE_WEIRD, 10, 25);
   player->telepathy = 1;
   int sensed = 0;
-  for (turn = 0; turn < 1000; turn += 10) {
+  for (game_turn = 0; game_turn < 1000; game_turn += 10) {
     refresh_monster_visibility(m, false);
     if (monster_list[m].visible) sensed++;
-    EXPECT_EQ(monster_list[m].visible != 0, (turn / 10) % 10 == m % 10) << "turn " << turn;
+    EXPECT_EQ(monster_list[m].visible != 0, (game_turn / 10) % 10 == m % 10) << "turn " << game_turn;
   }
   EXPECT_EQ(sensed, 10);
   EXPECT_EQ(lore_of_race(RACE_WEIRD)->known_flags[1], RF2_WEIRD_MIND | RF2_SMART);

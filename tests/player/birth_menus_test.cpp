@@ -1,16 +1,23 @@
 // The birth menus, the wipe of a new game and the whole new-character sequence.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "birth_fixture.h"
+#include "data/allocation.h"
 #include "commands/notes.h"
 #include "commands/theft_and_traps.h"
+#include "game/game_state.h"
+#include "monsters/monster.h"
+#include "monsters/monster_lore.h"
 #include "data/flag_names.h"
+#include "data/library_paths.h"
 #include "data/object_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/level_links.h"
@@ -22,7 +29,6 @@
 #include "support/random.h"
 #include "testing/random_sequence.h"
 #include "town/store.h"
-#include "data/allocation.h"
 
 namespace {
 
@@ -103,19 +109,48 @@ TEST_F(birth_menu_test, a_single_entry_is_returned_at_once_and_ctrl_x_quits) {
   EXPECT_THROW(run(), birth_quit);
 }
 
-std::string help_anchor;
-int options_menus;
-void record_help(const char *file) { help_anchor = file ? file : "(general)"; }
-void count_options_menu() { options_menus++; }
+// At each wait that ran out of keys: what row 2 showed (the help viewer's first line of text,
+// the options menu's title), and the next answer is typed.
+std::vector<std::string> rows_at_waits;
+std::string answers;
+void note_row_and_answer(memory_term *memory) {
+  std::string row = memory_term_display_row(memory, 2);
+  row.erase(row.find_last_not_of(' ') + 1);
+  rows_at_waits.push_back(row);
+  if (answers.empty()) return;
+  memory_term_type(memory, answers.data(), 1);
+  answers.erase(0, 1);
+}
 
-TEST_F(birth_menu_test, help_names_the_current_entry_and_equals_opens_the_options) {
-  birth_links.show_help_file = record_help;
-  birth_links.open_options_menu = count_options_menu;
-  options_menus = 0;
-  type("22?=\r");
+TEST_F(birth_menu_test, help_opens_at_the_current_entry_and_equals_opens_the_options) {
+  // A help file with an anchor for the third entry, longer than a page (a page never starts
+  // past the last full one).
+  char directory[] = "/tmp/tessarine-birth-help-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string file = std::string(directory) + "/birth.txt";
+  std::FILE *help = std::fopen(file.c_str(), "w");
+  ASSERT_NE(help, nullptr);
+  std::fputs("Birth\n***** <E01>\nEntry one\n***** <E02>\nEntry two\n", help);
+  for (int line = 0; line < 40; line++) std::fputs("more\n", help);
+  std::fclose(help);
+  char *saved_help_dir = help_dir;
+  help_dir = directory;
+  rows_at_waits.clear();
+  // The viewer is left with Escape, '=' opens the options menu, left with Escape, and Return
+  // chooses the entry.
+  answers = "\x1b=\x1b\r";
+  memory.starved_hook = note_row_and_answer;
+
+  type("22?");
   EXPECT_EQ(run(), 2);
-  EXPECT_EQ(help_anchor, "birth.txt#E02");
-  EXPECT_EQ(options_menus, 1);
+
+  memory.starved_hook = nullptr;
+  help_dir = saved_help_dir;
+  std::remove(file.c_str());
+  rmdir(directory);
+  ASSERT_EQ(rows_at_waits.size(), 4u);
+  EXPECT_EQ(rows_at_waits[0], "Entry two") << "the viewer starts at the entry's anchor";
+  EXPECT_NE(rows_at_waits[2].find("オプション"), std::string::npos) << rows_at_waits[2];
 }
 
 TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) {
@@ -146,8 +181,8 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   inventory_slots[3].kind = 7;
   inventory_slots[30].kind = 9;
   theft_alert_level = 4;
-  *dungeon_links.store_stock_bonus_counter = 50;
-  *birth_links.ghost_bones_number = 130;
+  store_stock_bonus_counter = 50;
+  ghost_bones_number = 130;
   object_generation_level = 9;
 
   player->sex = 1;
@@ -183,8 +218,8 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   EXPECT_EQ(quests[2].active_level, 0);  // not a fixed quest
   EXPECT_EQ(quests[2].killed, 5);
   EXPECT_EQ(theft_alert_level, 0);
-  EXPECT_EQ(*dungeon_links.store_stock_bonus_counter, 0);
-  EXPECT_EQ(*birth_links.ghost_bones_number, 0);
+  EXPECT_EQ(store_stock_bonus_counter, 0);
+  EXPECT_EQ(ghost_bones_number, 0);
   EXPECT_EQ(object_generation_level, 0);
 }
 
@@ -206,8 +241,6 @@ protected:
   static shipped_data *data;
 };
 shipped_data *birth_sequence_test::data;
-
-int sequence_wipes;
 
 char letter_of(int entry) { return static_cast<char>(entry <= 25 ? 'a' + entry : 'A' + entry - 26); }
 
@@ -258,8 +291,10 @@ TEST_F(birth_sequence_test, every_race_and_class_of_the_data_can_be_made) {
 
 TEST_F(birth_sequence_test, escape_and_s_start_over_with_a_fresh_wipe) {
   start_random_sequence(43);
-  birth_links.clear_current_life_kills = [] { sequence_wipes++; };
-  sequence_wipes = 0;
+  // The wipe of a new life forgets this life's kills.
+  allocate_monster_lore(game_limits->monster_race_count);
+  lore_of_race(1)->kills_this_character = 7;
+  lore_of_race(1)->kills_all_characters = 9;
   // Escape in the class menu, then 'S' on the roll screen, then 's' at the confirmation, then
   // a character is accepted.
   type("aa\x1b" "aaa");
@@ -267,7 +302,9 @@ TEST_F(birth_sequence_test, escape_and_s_start_over_with_a_fresh_wipe) {
   type_after_bell("\rnHero\rs" "bab");
   type_after_bell("\rnHero\rx");
   start_new_character();
-  EXPECT_EQ(sequence_wipes, 4);
+  EXPECT_EQ(lore_of_race(1)->kills_this_character, 0);
+  EXPECT_EQ(lore_of_race(1)->kills_all_characters, 9);
+  release_monster_lore();
   EXPECT_EQ(player->sex, 1);
   EXPECT_EQ(player->player_class, 1);
 }
@@ -347,8 +384,10 @@ TEST_F(birth_sequence_test, notes_file_gets_its_header_or_its_failure_is_fatal) 
                        "\n                   CHAR.  \n|   TURN  | DEPTH |LEVEL| EVENT\n" +
                        std::string(60, '=') + "\n"),
             std::string::npos);
-  // The five separators are in the log.
-  EXPECT_EQ(messages(5), (std::vector<std::string>{" ", "  ", "====================", "  ", " "}));
+  // The five separators are in the log, before the starting kit's messages.
+  const std::vector<std::string> logged = messages(20);
+  const std::vector<std::string> separators{" ", "  ", "====================", "  ", " "};
+  EXPECT_NE(std::search(logged.begin(), logged.end(), separators.begin(), separators.end()), logged.end());
 
   temporary_files_impossible no_temporary_files;
   type("aaa");

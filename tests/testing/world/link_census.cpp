@@ -16,7 +16,6 @@
 #include "monsters/monster.h"
 #include "objects/apply_magic.h"
 #include "objects/flavors.h"
-#include "objects/make_object.h"
 #include "objects/object.h"
 #include "objects/place_objects.h"
 #include "player/birth.h"
@@ -97,7 +96,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   };
   {
     census_of<game_links_record> census("game_links", game_links, reset_game_links, out);
-    census.LINK(character_loaded).LINK(object_generation_context).LINK(theft_alert_level);
+    census.LINK(character_loaded).LINK(theft_alert_level);
     census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting);
     census.LINK(load_game).LINK(start_new_character).LINK(randomize_standard_artifacts).LINK(close_game);
     census.LINK(drop_object_nearby);
@@ -108,8 +107,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   }
   {
     census_of<dungeon_links_record> census("dungeon_links", dungeon_links, reset_dungeon_links, out);
-    census.LINK(game_turn).LINK(store_stock_bonus_counter).LINK(town_seed).LINK(theft_alert_level);
-    census.LINK(player_monster_trap_count).LINK(notable_room_name).LINK(graphics_mode).LINK(bigtile_mode);
+    census.LINK(theft_alert_level).LINK(player_monster_trap_count).LINK(graphics_mode).LINK(bigtile_mode);
     census.LINK(view_object).LINK(mark_object).LINK(clear_all_objects).LINK(object_list_full);
     census.LINK(delete_grid_objects).LINK(place_random_object).LINK(place_random_gold);
     census.LINK(place_quest_artifact).LINK(place_hidden_trap).LINK(place_random_door);
@@ -149,7 +147,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   }
   {
     census_of<monster_links_record> census("monster_links", monster_links, nullptr, out);
-    census.LINK(load_ghost_into_race).LINK(energy_per_speed);
+    census.LINK(load_ghost_into_race);
     finish(census);
   }
   {
@@ -170,20 +168,12 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   }
   {
     census_of<flavor_links_record> census("flavor_links", flavor_links, reset_flavor_links, out);
-    census.LINK(flavor_seed).LINK(graphics_mode);
-    finish(census);
-  }
-  {
-    census_of<make_object_links_record> census("make_object_links", make_object_links, reset_make_object_links, out);
-    census.LINK(store_stock_bonus_counter);
+    census.LINK(graphics_mode);
     finish(census);
   }
   {
     census_of<birth_links_record> census("birth_links", birth_links, reset_birth_links, out);
-    census.LINK(ghost_bones_number).LINK(clear_current_life_kills).LINK(reset_squelch);
-    census.LINK(show_character_sheet).LINK(show_help_file).LINK(open_options_menu);
-    census.LINK(equipment_slot_for_object).LINK(build_object_name).LINK(inventory_index_to_letter);
-    census.LINK(carry_into_pack);
+    census.LINK(reset_squelch).LINK(show_character_sheet);
     finish(census);
   }
   {
@@ -263,7 +253,6 @@ void reset_link_records_to_start() {
   apply_magic_links = {};
   placement_links = {};
   reset_flavor_links();
-  reset_make_object_links();
   reset_birth_links();
   reset_character_name_links();
   message_commands_links = {};
@@ -283,7 +272,6 @@ struct saved_link_records::copies {
   apply_magic_links_record apply_magic = apply_magic_links;
   placement_links_record placement = placement_links;
   flavor_links_record flavor = flavor_links;
-  make_object_links_record make_object = make_object_links;
   birth_links_record birth = birth_links;
   character_name_links_record character_name = character_name_links;
   message_commands_links_record message_commands = message_commands_links;
@@ -305,7 +293,6 @@ saved_link_records::~saved_link_records() {
   apply_magic_links = saved->apply_magic;
   placement_links = saved->placement;
   flavor_links = saved->flavor;
-  make_object_links = saved->make_object;
   birth_links = saved->birth;
   character_name_links = saved->character_name;
   message_commands_links = saved->message_commands;
