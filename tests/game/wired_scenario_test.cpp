@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "monsters/monster.h"
 #include "objects/object.h"
 #include "player/player.h"
-#include "testing/world/notes_taken.h"
+#include "testing/world/notes_capture.h"
 
 namespace {
 
@@ -52,27 +53,35 @@ TEST(wired_scenarios, ASummoningRuneBringsMonsters) {
 }
 
 TEST(wired_scenarios, NotesAreWrittenOnLevellingUpAndOnEnteringANamedRoom) {
-  std::vector<std::string> notes;
+  std::unique_ptr<captured_notes> file;
+  std::vector<std::string> notes, lines;
   headless_result result = run_headless_script(
       "seed 6\ncharacter 0 0\noption auto_more on\noption birth_take_notes on\n"
-      "set exp 100000\nexpect char_level 33\n"
+      "mark notes\nset exp 100000\nexpect char_level 33\n"
       "set level 1\nset leaving 1\nkeys s\n"
       "mark room\nkeys s\nmark read\n",
       [&](const std::string &label) {
-        if (label == "room") {
+        if (label == "notes") {
+          file = std::make_unique<captured_notes>();
+        } else if (label == "room") {
           std::strcpy(notable_room_name, "試しの間");
           grid_info[player->row][player->col] |= GRID_SEALED;
         } else {
-          notes = notes_taken();
+          notes = file->texts();
+          lines = file->lines();
         }
       });
+  file.reset();
   expect_no_failures(result);
   const std::vector<std::string> expected = {
-      "Town: レベル5になった。",  "Town: レベル10になった。", "Town: レベル15になった。",
-      "Town: レベル20になった。", "Town: レベル25になった。", "Town: レベル30になった。",
-      "1: 試しの間に入った。",
+      "レベル5になった。",  "レベル10になった。", "レベル15になった。", "レベル20になった。",
+      "レベル25になった。", "レベル30になった。", "試しの間に入った。",
   };
   EXPECT_EQ(notes, expected);
+  // The level-ups in the town, the room on level 1.
+  ASSERT_EQ(lines.size(), expected.size());
+  EXPECT_NE(lines[0].find("|  Town |"), std::string::npos) << lines[0];
+  EXPECT_NE(lines.back().find("|     1 |"), std::string::npos) << lines.back();
 }
 
 TEST(wired_scenarios, AnItemInscribedToAskMakesTheCommandAskFirst) {

@@ -132,7 +132,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(clear_player_view).LINK(recompute_player_view).LINK(force_flow_update);
     census.LINK(update_monster_visibility).LINK(verify_map_panel).LINK(redraw_map_panel).LINK(redraw_grid);
     census.LINK(show_pack_subwindow).LINK(show_equipment_subwindow);
-    census.LINK(show_character_sheet).LINK(show_level_overview);
+    census.LINK(show_level_overview);
     census.LINK(show_object_recall);
     census.LINK(interrupt_player_activity).LINK(spell_name_text);
     finish(census);
@@ -173,7 +173,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   }
   {
     census_of<birth_links_record> census("birth_links", birth_links, reset_birth_links, out);
-    census.LINK(reset_squelch).LINK(show_character_sheet);
+    census.LINK(reset_squelch);
     finish(census);
   }
   {
