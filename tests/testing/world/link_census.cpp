@@ -121,8 +121,8 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census_of<command_links_record> census("command_links", command_links, reset_command_links, out);
     census.LINK(view_monster).LINK(monster_name);
     census.LINK(view_object).LINK(object_name).LINK(kind_name).LINK(show_floor_pile);
-    census.LINK(delete_squelched_objects_at).LINK(discover_chest_traps);
-    census.LINK(alter_in_direction).LINK(reveal_hidden_trap);
+    census.LINK(delete_squelched_objects_at);
+    census.LINK(reveal_hidden_trap);
     finish(census);
   }
   {
