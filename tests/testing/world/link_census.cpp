@@ -25,6 +25,7 @@ const char *const front_end_links[] = {
     "game_links.wizard_setting",
     "game_links.force_original_setting",
     "game_links.force_roguelike_setting",
+    "game_links.fiddle_setting",
     "dungeon_links.graphics_mode",
     "dungeon_links.bigtile_mode",
     "flavor_links.graphics_mode",
@@ -62,13 +63,6 @@ class record_census {
     return *this;
   }
 
-  // A field that belongs to a link but is no link itself (a size).
-  template <class Field>
-  record_census &not_a_link(Field Record::*) {
-    covered += sizeof(Field);
-    return *this;
-  }
-
   // True when the listed fields make up the whole record.
   bool complete() const { return covered == sizeof(Record); }
   const char *record_name() const { return name; }
@@ -96,9 +90,9 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   };
   {
     census_of<game_links_record> census("game_links", game_links, reset_game_links, out);
-    census.LINK(character_loaded).LINK(theft_alert_level);
-    census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting);
-    census.LINK(load_game).LINK(start_new_character).LINK(randomize_standard_artifacts).LINK(close_game);
+    census.LINK(theft_alert_level);
+    census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting).LINK(fiddle_setting);
+    census.LINK(start_new_character).LINK(randomize_standard_artifacts);
     census.LINK(drop_object_nearby);
     census.LINK(squelch_verdict).LINK(squelch_verdict_label).LINK(destroy_squelched_item);
     census.LINK(fail_active_quest);
@@ -179,7 +173,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<character_name_links_record> census("character_name_links", character_name_links,
                                                   reset_character_name_links, out);
-    census.LINK(savefile_path).not_a_link(&character_name_links_record::savefile_path_size);
     census.LINK(copy_random_word);
     finish(census);
   }
