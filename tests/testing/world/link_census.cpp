@@ -90,18 +90,16 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   };
   {
     census_of<game_links_record> census("game_links", game_links, reset_game_links, out);
-    census.LINK(theft_alert_level);
     census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting).LINK(fiddle_setting);
     census.LINK(start_new_character).LINK(randomize_standard_artifacts);
     census.LINK(drop_object_nearby);
     census.LINK(squelch_verdict).LINK(squelch_verdict_label).LINK(destroy_squelched_item);
     census.LINK(fail_active_quest);
-    census.LINK(spell_in_book);
     finish(census);
   }
   {
     census_of<dungeon_links_record> census("dungeon_links", dungeon_links, reset_dungeon_links, out);
-    census.LINK(theft_alert_level).LINK(player_monster_trap_count).LINK(graphics_mode).LINK(bigtile_mode);
+    census.LINK(graphics_mode).LINK(bigtile_mode);
     census.LINK(view_object).LINK(mark_object).LINK(clear_all_objects).LINK(object_list_full);
     census.LINK(delete_grid_objects).LINK(place_random_object).LINK(place_random_gold);
     census.LINK(place_quest_artifact).LINK(place_hidden_trap).LINK(place_random_door);
@@ -127,8 +125,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(update_monster_visibility).LINK(verify_map_panel).LINK(redraw_map_panel).LINK(redraw_grid);
     census.LINK(show_pack_subwindow).LINK(show_equipment_subwindow);
     census.LINK(show_level_overview);
-    census.LINK(show_object_recall);
-    census.LINK(interrupt_player_activity).LINK(spell_name_text);
+    census.LINK(interrupt_player_activity);
     finish(census);
   }
   {
