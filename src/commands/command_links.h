@@ -34,8 +34,6 @@ struct command_links_record {
   bool (*view_monster)(int16_t index, command_monster_view *out);
   // The monster's name as messages use it (lower case), at most size - 1 bytes.
   void (*monster_name)(int16_t index, char *buffer, std::size_t size);
-  // Summons a monster near a grid at the level's depth.
-  void (*summon_monster_near)(int y, int x);
 
   // --- Objects ----------------------------------------------------------------------------
   bool (*view_object)(int16_t index, command_object_view *out);

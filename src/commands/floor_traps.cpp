@@ -7,6 +7,7 @@
 #include "interface/prompts.h"
 #include "magic/elemental_harm.h"
 #include "magic/self_effects.h"
+#include "monsters/place_monster.h"
 #include "monsters/player_damage.h"
 #include "monsters/teleport.h"
 #include "player/player.h"
@@ -106,7 +107,7 @@ void trigger_floor_trap(int row, int col) {
       set_grid_terrain(row, col, TERRAIN_FLOOR);
       const int count = 3 + random_below(3);
       for (int i = 0; i < count; i++)
-        if (command_links.summon_monster_near) command_links.summon_monster_near(row, col);
+        summon_monster_near(row, col, level_number_to_depth(player->level_number), SUMMON_ANY);
       break;
     }
     case 21:  // teleport rune

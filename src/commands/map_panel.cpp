@@ -4,8 +4,12 @@
 #include "commands/directions.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "interface/keys.h"
+#include "interface/prompts.h"
 #include "player/options.h"
+#include "player/pending_work.h"
 #include "player/player.h"
+#include "support/format.h"
 #include "terminal/term.h"
 
 namespace {
@@ -26,6 +30,15 @@ int term_columns() {
 
 // The column step of a panel move.
 int column_step() { return bigtile() ? 16 : 33; }
+
+// Where the viewport stands from where it started, as the locate prompt says it: "真上" when
+// it has not moved, else north or south, then west or east.
+void describe_offset(char *buffer, std::size_t size, int start_row, int start_col) {
+  const char *vertical = player->panel_row < start_row ? "北" : player->panel_row > start_row ? "南" : "";
+  const char *horizontal = player->panel_col < start_col ? "西" : player->panel_col > start_col ? "東" : "";
+  if (!vertical[0] && !horizontal[0]) format_bounded(buffer, size, "真上");
+  else format_bounded(buffer, size, "%s%s", vertical, horizontal);
+}
 
 int clamp_origin(int value, int level_size, int panel_size) {
   const int highest = level_size - panel_size;
@@ -89,4 +102,32 @@ void verify_map_panel() {
 
   if (set_map_panel(row, col) && is_option_on(OPT_DISTURB_PANEL) && !is_option_on(OPT_CENTER_PLAYER))
     interrupt_player_activity(false);
+}
+
+void cmd_locate_map() {
+  const int start_row = player->panel_row, start_col = player->panel_col;
+  const int step = column_step();
+  for (;;) {
+    char offset[32];
+    describe_offset(offset, sizeof offset, start_row, start_col);
+    const int row = player->panel_row, col = player->panel_col;
+    char prompt[160];
+    if (is_option_on(OPT_CENTER_PLAYER)) {
+      format_bounded(prompt, sizeof prompt, "マップ位置 [%d(%02d),%d(%02d)] (プレイヤーの%s)  方向?", row / 11,
+                     row % 11, col / step, col % step, offset);
+    } else {
+      format_bounded(prompt, sizeof prompt, "マップ位置 [%d,%d] (プレイヤーの%s)  方向?", row / 11, col / step, offset);
+    }
+    int key = 0;
+    if (!prompt_for_key(prompt, &key)) break;
+    const int direction = key_to_direction(key);
+    if (!direction) {
+      ring_bell_and_flush("無効なキーです！");
+      continue;
+    }
+    if (change_map_panel(direction)) process_pending_updates();
+  }
+  // The player's own part of the level comes back into view.
+  player->pending_update_flags |= update_panel;
+  process_pending_updates();
 }

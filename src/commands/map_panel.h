@@ -16,3 +16,7 @@ bool change_map_panel(int direction);
 // Keeps the player in view: centered with center_player, else scrolled when the player comes
 // near an edge of the panel.
 void verify_map_panel();
+
+// The locate command ('L'): the viewport moves a panel at a time in the directions typed, the
+// prompt telling where it stands, until Escape brings the player back into view.
+void cmd_locate_map();

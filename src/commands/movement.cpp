@@ -16,6 +16,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "town/quest_lookup.h"
 
 namespace {
 bool is_visible_trap(int code) { return code >= TERRAIN_TRAP_FIRST && code <= TERRAIN_TRAP_LAST; }
@@ -127,8 +128,7 @@ void reveal_trap_at(int y, int x) {
   }
   // The trap a hidden one turns out to be: never a trap door where it would leave a quest
   // level or the deepest level, never a summoning rune on a themed level.
-  const bool quest_level = dungeon_links.quest_type_at_level &&
-                           dungeon_links.quest_type_at_level(player->level_number) != 0;
+  const bool quest_level = quest_type_at_level(player->level_number) != 0;
   int trap = TERRAIN_TRAP_FIRST;
   for (int tries = 0; tries < 1000; tries++) {
     trap = TERRAIN_TRAP_FIRST + random_below(17);

@@ -12,19 +12,16 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "terminal/term.h"
+#include "town/quest_lookup.h"
 
 namespace {
-int quest_type_at(int level_number) {
-  return dungeon_links.quest_type_at_level ? dungeon_links.quest_type_at_level(level_number) : 0;
-}
-
 // With verify_leave_quests, asks before the player leaves a level whose quest may fail;
 // false when the player says no.
 bool agree_to_leave_quest_level() {
   if (!is_option_on(OPT_VERIFY_LEAVE_QUESTS)) return true;
-  const int type = quest_type_at(player->level_number);
+  const int type = quest_type_at_level(player->level_number);
   if (type == 3 || type == 4) return ask_yes_no("クエストに失敗するかもしれませんがよろしいですか? ");
-  const bool carries = dungeon_links.player_carries_quest_item && dungeon_links.player_carries_quest_item();
+  const bool carries = player_carries_quest_item();
   if ((type == 5 && !carries) || (type >= 6 && type <= 8)) return ask_yes_no("クエストに失敗しますがよろしいですか? ");
   return true;
 }
@@ -60,7 +57,7 @@ void cmd_go_up_stairs() {
   print_message_with_sound(MSG_STAIRS, "階段を上って新たなる迷宮へと足を踏み入れた。");
   player->create_stair_terrain = TERRAIN_DOWN_STAIRCASE;
   player->level_number--;
-  if (code == TERRAIN_UP_SHAFT && !quest_type_at(player->level_number) && player->level_number > 0) {
+  if (code == TERRAIN_UP_SHAFT && !quest_type_at_level(player->level_number) && player->level_number > 0) {
     player->level_number--;
     player->create_stair_terrain = TERRAIN_DOWN_SHAFT;
   }
@@ -79,7 +76,7 @@ void cmd_go_down_stairs() {
   print_message_with_sound(MSG_STAIRS, "階段を下りて新たなる迷宮へと足を踏み入れた。");
   player->create_stair_terrain = TERRAIN_UP_STAIRCASE;
   player->level_number++;
-  if (code == TERRAIN_DOWN_SHAFT && !quest_type_at(player->level_number) && player->level_number < 11) {
+  if (code == TERRAIN_DOWN_SHAFT && !quest_type_at_level(player->level_number) && player->level_number < 11) {
     player->level_number++;
     player->create_stair_terrain = TERRAIN_UP_SHAFT;
   }

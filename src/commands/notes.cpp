@@ -5,6 +5,7 @@
 
 #include "commands/text_viewer.h"
 #include "dungeon/level_links.h"
+#include "game/game_state.h"
 #include "interface/prompts.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -105,7 +106,7 @@ void write_note(const char *text, int level_number) {
     return;
   }
   if (!notes_file) return;
-  const unsigned long turn = dungeon_links.game_turn ? static_cast<uint32_t>(*dungeon_links.game_turn) : 0;
+  const unsigned long turn = static_cast<uint32_t>(game_turn);
   write_note_lines(notes_file, note, turn, level_number, player->char_level);
 }
 

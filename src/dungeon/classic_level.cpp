@@ -13,6 +13,7 @@
 #include "player/player.h"
 #include "support/format.h"
 #include "support/random.h"
+#include "town/quest_lookup.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ inline int current_depth() { return level_number_to_depth(player->level_number);
 
 void room_message(const char *text) {
   if (is_option_on(OPT_CHEAT_ROOM)) print_message(text);
-}
-
-int quest_type_at(int level_number) {
-  return dungeon_links.quest_type_at_level ? dungeon_links.quest_type_at_level(level_number) : 0;
 }
 
 inline bool empty_floor(int y, int x) {
@@ -167,7 +164,7 @@ void dig_tunnel_between(int y1, int x1, int y2, int x2) {
 
 int pick_down_stair_kind() {
   int level = player->level_number;
-  if (level > 10 || quest_type_at(level + 1) || random_below(2)) return TERRAIN_DOWN_STAIRCASE;
+  if (level > 10 || quest_type_at_level(level + 1) || random_below(2)) return TERRAIN_DOWN_STAIRCASE;
   return TERRAIN_DOWN_SHAFT;
 }
 
@@ -176,7 +173,7 @@ bool place_stairs_in_corridors(int code, int n) {
   if (g->room_count == 4) n = 1;
   else n = std::min(n, g->room_count / 2);
   int level = player->level_number;
-  int fixed_quest = quest_type_at(level);
+  int fixed_quest = quest_type_at_level(level);
   bool up_only = fixed_quest == 1 || fixed_quest == 2 || level == DEEPEST_LEVEL_NUMBER;
   bool shafts = false;
   for (int s = 0; s < n; s++) {
@@ -510,10 +507,8 @@ bool build_classic_level() {
   level_generation = g;
   int depth = current_depth();
 
-  int quest_type = quest_type_at(player->level_number);
-  if (quest_type == 5 && dungeon_links.player_carries_quest_item &&
-      dungeon_links.player_carries_quest_item())
-    quest_type = 0;
+  int quest_type = quest_type_at_level(player->level_number);
+  if (quest_type == 5 && player_carries_quest_item()) quest_type = 0;
   int quest_room_due = quest_room_type(quest_type);
   bool destroyed = !quest_type && depth > 10 && random_below(35) == 0;
 
@@ -571,7 +566,7 @@ bool build_classic_level() {
       int count = base + random_below(8) + 1;
       for (int i = 0; i < count; i++) dungeon_links.place_random_monster_away_from_player(0, true);
     }
-    if (dungeon_links.place_quest_monsters) dungeon_links.place_quest_monsters();
+    place_quest_monsters();
     scatter_on_empty_floor(2, 5, random_normal(9, 3));
     scatter_on_empty_floor(3, 5, random_normal(3, 3));
     scatter_on_empty_floor(3, 4, random_normal(3, 3));

@@ -7,11 +7,13 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/town.h"
+#include "game/game_state.h"
 #include "interface/prompts.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/format.h"
 #include "support/random.h"
+#include "town/quest_lookup.h"
 
 int16_t monster_generation_level;
 int16_t object_generation_level;
@@ -64,10 +66,9 @@ namespace {
 
 bool themed_level_wanted(int depth) {
   if (!dungeon_links.build_themed_level) return false;
-  int quest_type =
-      dungeon_links.quest_type_at_level ? dungeon_links.quest_type_at_level(player->level_number) : 0;
+  int quest_type = quest_type_at_level(player->level_number);
   if (quest_type == 8) return true;
-  return depth > 9 && *dungeon_links.store_stock_bonus_counter && random_below(50) == 0 &&
+  return depth > 9 && store_stock_bonus_counter && random_below(50) == 0 &&
          is_option_on(OPT_ALLOW_THEMED_LEVELS) && quest_type == 0;
 }
 

@@ -63,5 +63,9 @@ void scatter_on_empty_floor(int where, int what, int count);
 // visible treasure. False when it ran too long.
 bool carve_vein_streamer(int code, int treasure_chance);
 
+// The monsters of every quest whose level is this level number: a race to kill stands here
+// until as many live as are still to be killed, a unique once; each is marked a quest monster.
+void place_quest_monsters();
+
 // Whether auto_scum refuses a level of this feeling at this danger depth.
 bool level_feeling_refused_by_auto_scum(int feeling, int depth);

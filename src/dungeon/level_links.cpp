@@ -9,10 +9,6 @@ dungeon_links_record dungeon_links;
 
 namespace {
 
-int32_t own_game_turn;
-uint8_t own_store_stock_bonus_counter;
-uint32_t own_town_seed;
-char own_notable_room_name[81];
 uint8_t own_graphics_mode;
 uint8_t own_bigtile_mode;
 
@@ -24,16 +20,8 @@ struct links_initialiser {
 
 void reset_dungeon_links() {
   dungeon_links = dungeon_links_record{};
-  own_game_turn = 0;
-  own_store_stock_bonus_counter = 0;
-  own_town_seed = 0;
-  own_notable_room_name[0] = '\0';
   own_graphics_mode = 0;
   own_bigtile_mode = 0;
-  dungeon_links.game_turn = &own_game_turn;
-  dungeon_links.store_stock_bonus_counter = &own_store_stock_bonus_counter;
-  dungeon_links.town_seed = &own_town_seed;
-  dungeon_links.notable_room_name = own_notable_room_name;
   dungeon_links.graphics_mode = &own_graphics_mode;
   dungeon_links.bigtile_mode = &own_bigtile_mode;
 }

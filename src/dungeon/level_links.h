@@ -1,6 +1,6 @@
 // Links from the level code to state and routines that other modules own: the game clocks
-// and counters, the front end's display modes, the object list, the monster list, the quests
-// and the monster-room builders. The options come from the options record and the map-panel
+// and counters, the front end's display modes, the object list, the monster list and the
+// monster-room builders. The options come from the options record and the map-panel
 // check through the player module's links, which in turn take the view, flow and map
 // routines from here.
 //
@@ -33,10 +33,6 @@ struct level_monster_view {
 
 struct dungeon_links_record {
   // --- Data owned elsewhere ---------------------------------------------------------------
-  int32_t *game_turn;
-  uint8_t *store_stock_bonus_counter;
-  uint32_t *town_seed;
-  char *notable_room_name;              // 81 bytes
   uint8_t *graphics_mode;               // the front end's mode in effect: 0 text, 1-3 tiles
   uint8_t *bigtile_mode;                // every map grid takes two columns
 
@@ -63,14 +59,6 @@ struct dungeon_links_record {
   bool (*place_random_monster_at)(int y, int x, bool asleep, bool with_company);
   // A vault monster standing on a floor object that is not gold takes it into its pile.
   void (*monster_takes_floor_object)(int y, int x);
-
-  // --- Quests -----------------------------------------------------------------------------
-  int (*quest_type_at_level)(int level_number);   // 0 when no quest is bound to it
-  int (*active_quest_type)();                     // the guild quest's type (0 none)
-  bool (*player_carries_quest_item)();
-  // Places the monsters of every quest bound to this level and marks them as quest
-  // monsters (types 1-4), with a bounded number of tries.
-  void (*place_quest_monsters)();
 
   // --- Monster rooms, nests and themed levels ---------------------------------------------
   void (*build_monster_room)(int y, int x);

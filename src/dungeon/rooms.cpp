@@ -8,6 +8,7 @@
 #include "dungeon/projection_path.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "town/quest_lookup.h"
 
 namespace {
 
@@ -205,15 +206,12 @@ bool rect_terrain_matches(int y1, int y2, int x1, int x2, bool whole, int code) 
 void place_random_staircase(int y, int x) {
   if (grid_terrain[y][x] != TERRAIN_FLOOR || grid_object[y][x]) return;
   int level = player->level_number;
-  auto quest_at = [](int n) {
-    return dungeon_links.quest_type_at_level ? dungeon_links.quest_type_at_level(n) : 0;
-  };
   int code;
   if (level == 0) {
     code = TERRAIN_DOWN_STAIRCASE;
-  } else if (!quest_at(level) && level != DEEPEST_LEVEL_NUMBER) {
+  } else if (!quest_type_at_level(level) && level != DEEPEST_LEVEL_NUMBER) {
     if (random_below(2)) {
-      bool shaft = !quest_at(level + 1) && level > 1 && level != 11 && random_below(2) == 1;
+      bool shaft = !quest_type_at_level(level + 1) && level > 1 && level != 11 && random_below(2) == 1;
       code = shaft ? TERRAIN_DOWN_SHAFT : TERRAIN_DOWN_STAIRCASE;
     } else {
       code = (random_below(2) || level == 1) ? TERRAIN_UP_STAIRCASE : TERRAIN_UP_SHAFT;

@@ -4,6 +4,7 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/view.h"
+#include "game/game_state.h"
 #include "player/player.h"
 #include "support/random.h"
 
@@ -53,7 +54,7 @@ void build_town_shop(int store, int plot_row, int plot_col) {
 void build_town_layout() {
   uint32_t saved_value = random_quick_value;
   random_quick_mode = true;
-  random_quick_value = *dungeon_links.town_seed;
+  random_quick_value = town_seed;
 
   int empty_row = random_below(2), empty_col = random_below(5);
   int remaining[TOWN_STORE_COUNT];
@@ -95,7 +96,7 @@ void build_town_level() {
   for (int y = 1; y < TOWN_HEIGHT - 1; y++)
     for (int x = 1; x < TOWN_WIDTH - 1; x++) set_grid_terrain(y, x, TERRAIN_FLOOR);
   build_town_layout();
-  bool day = *dungeon_links.game_turn % 100000 < 50000;
+  bool day = game_turn % 100000 < 50000;
   light_town_for_time_of_day(day);
   if (dungeon_links.place_random_monster_away_from_player) {
     int townspeople = day ? 4 : 8;

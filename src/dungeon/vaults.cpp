@@ -7,6 +7,7 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/rooms.h"
+#include "game/game_state.h"
 #include "interface/prompts.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -102,7 +103,7 @@ void mark_sealed_vault_interior(int y1, int x1, int y2, int x2, const vault_reco
       if (!grid_sealed_by_walls(y, x)) grid_info[y][x] &= (uint16_t)~GRID_SEALED;
     }
   }
-  copy_text_bounded(dungeon_links.notable_room_name, vault_name(vault), NOTABLE_ROOM_NAME_SIZE);
+  copy_text_bounded(notable_room_name, vault_name(vault), NOTABLE_ROOM_NAME_SIZE);
 }
 
 // Stamps a template centred on (y, x); false when it would leave the level's interior.

@@ -7,8 +7,11 @@
 #include "savefile/savefile.h"
 #include "commands/visual_editor.h"
 #include "data/world_records.h"
+#include "dungeon/level_links.h"
 #include "dungeon/map_glyphs.h"
+#include "frontend/settings.h"
 #include "game/game.h"
+#include "game/game_links.h"
 #include "interface/keys.h"
 #include "interface/pref_file.h"
 #include "interface/prompts.h"
@@ -17,6 +20,17 @@
 #include "player/player.h"
 #include "support/memory.h"
 #include "terminal/term.h"
+
+void bridge_link_front_end_settings() {
+  game_links.wizard_setting = &wizard_setting;
+  game_links.force_original_setting = &force_original_setting;
+  game_links.force_roguelike_setting = &force_roguelike_setting;
+  game_links.fiddle_setting = &fiddle_setting;
+  interface_links.sound_enabled = &sound_enabled;
+  dungeon_links.graphics_mode = &graphics_mode_in_effect;
+  flavor_links.graphics_mode = &graphics_mode_in_effect;
+  dungeon_links.bigtile_mode = &bigtile_mode;
+}
 
 uint8_t (*bridge_color_table())[4] {
   if (!pref_targets.color_table) link_color_table();

@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+// The game's links to the front end's settings and display modes: the Wizard, force_original,
+// force_roguelike and Fiddle settings, the sound in effect, the graphics mode in effect (for the map's
+// tiles and the symbol reset's pref file) and the big-tile mode. Made once the game's modules
+// are wired to one another.
+void bridge_link_front_end_settings();
 // savefile_path: the savefile the next game loads (Open, or the command line).
 void bridge_set_savefile_path(const char *path);
 // color_table: the game's 256 colors (16-color display index, red, green, blue), as the pref

@@ -27,10 +27,7 @@
 #include "interface/keys.h"
 #include "interface/pref_file.h"
 #include "interface/screen_text.h"
-#include "dungeon/level_links.h"
-#include "game/game_links.h"
 #include "game/module_wiring.h"
-#include "objects/flavors.h"
 #include "support/files.h"
 #include "support/format.h"
 #include "support/memory.h"
@@ -218,12 +215,7 @@ void start_shell(const char *program_path, const char *savefile_argument) {
   // files read with the game data already need the options and the player record); then they
   // reach the front end's settings through their links.
   link_game_modules();
-  interface_links.sound_enabled = &sound_enabled;
-  game_links.fiddle_setting = &fiddle_setting;
-  // The map draws tiles, and the symbol reset picks its pref file, by the mode in effect.
-  dungeon_links.graphics_mode = &graphics_mode_in_effect;
-  flavor_links.graphics_mode = &graphics_mode_in_effect;
-  dungeon_links.bigtile_mode = &bigtile_mode;
+  bridge_link_front_end_settings();
   bridge_color_table();
   quit_hook = shutdown_quit_hook;
   core_hook = shutdown_quit_hook;

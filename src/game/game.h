@@ -44,9 +44,6 @@ void start_new_game();
 // character is revived in the town. True when it was revived.
 bool offer_to_cheat_death();
 
-// The index of the first quest record waiting on a level number (its active level), or -1.
-int quest_waiting_at_level(int level_number);
-
 // Quest failure when a level is left for another.
 void check_quest_failure_on_leaving();
 

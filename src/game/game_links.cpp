@@ -4,7 +4,6 @@
 namespace {
 
 // Storage the data links use until their owners point them at their own fields.
-uint8_t own_object_generation_context;
 bool own_wizard_setting;
 bool own_force_original_setting;
 bool own_force_roguelike_setting;
@@ -13,7 +12,6 @@ bool own_fiddle_setting;
 // The links as they start: data links at the storage above, no hooks.
 constexpr game_links_record default_game_links() {
   game_links_record links{};
-  links.object_generation_context = &own_object_generation_context;
   links.wizard_setting = &own_wizard_setting;
   links.force_original_setting = &own_force_original_setting;
   links.force_roguelike_setting = &own_force_roguelike_setting;
@@ -27,7 +25,6 @@ constexpr game_links_record default_game_links() {
 game_links_record game_links = default_game_links();
 
 void reset_game_links() {
-  own_object_generation_context = 0;
   own_wizard_setting = false;
   own_force_original_setting = false;
   own_force_roguelike_setting = false;

@@ -15,7 +15,6 @@ struct object_record;
 
 struct game_links_record {
   // --- Data owned elsewhere ---------------------------------------------------------------
-  uint8_t *object_generation_context;  // objects: 0 the level
   bool *wizard_setting;                // front end settings: Wizard, force_original and
   bool *force_original_setting;        // force_roguelike
   bool *force_roguelike_setting;

@@ -14,12 +14,12 @@
 #include "commands/knowledge.h"
 #include "commands/look.h"
 #include "commands/macro_editor.h"
+#include "commands/map_panel.h"
 #include "commands/message_commands.h"
 #include "commands/missiles.h"
 #include "commands/movement.h"
 #include "commands/movement_commands.h"
 #include "commands/notes.h"
-#include "commands/options_links.h"
 #include "commands/options_menu.h"
 #include "commands/running.h"
 #include "commands/spell_books.h"
@@ -79,6 +79,7 @@ void fill_command_handlers() {
   h.target = cmd_target;
   h.query_symbol = cmd_query_symbol;
   h.show_reduced_map = cmd_show_reduced_map;
+  h.locate_map = cmd_locate_map;
   // Objects.
   h.swap_pack_equipment_windows = swap_pack_equipment_windows;
   h.show_pack = cmd_show_pack;
@@ -134,14 +135,6 @@ void link_game_modules() {
 
   // The game loop's own state.
   interface_links.game_started = &game_started;
-  dungeon_links.game_turn = &game_turn;
-  dungeon_links.store_stock_bonus_counter = &store_stock_bonus_counter;
-  dungeon_links.town_seed = &town_seed;
-  dungeon_links.notable_room_name = notable_room_name;
-  monster_links.energy_per_speed = energy_per_speed;
-  flavor_links.flavor_seed = &flavor_seed;
-  make_object_links.store_stock_bonus_counter = &store_stock_bonus_counter;
-  game_links.object_generation_context = &object_generation_context;
 
   // The level's map display for the interface layer (the player code links the level code
   // itself).
@@ -155,12 +148,11 @@ void link_game_modules() {
   link_inventory_lists();
   link_monsters();
   link_walk_commands();
-  link_character_creation();
-  link_settings_screens();
+  // The pref files' color target.
+  link_color_table();
 
   // Character creation.
   game_links.start_new_character = start_new_character;
-  birth_links.ghost_bones_number = &ghost_bones_number;
 
   fill_command_handlers();
 }

@@ -26,7 +26,6 @@
 #include "objects/pack.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/format.h"
 #include "terminal/term.h"
 

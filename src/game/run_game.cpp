@@ -24,17 +24,18 @@
 #include "interface/pref_file.h"
 #include "monsters/monster.h"
 #include "objects/flavors.h"
+#include "objects/make_object.h"
 #include "objects/object.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "savefile/savefile.h"
 #include "support/format.h"
 #include "support/memory.h"
 #include "support/random.h"
 #include "terminal/term.h"
+#include "town/quest_lookup.h"
 
 namespace {
 
@@ -110,15 +111,6 @@ void start_new_game() {
   game_turn = 1;
 }
 
-// The first quest record that waits on a level number (-1 when none).
-int quest_waiting_at_level(int level_number) {
-  if (!quest_array || !game_limits || level_number <= 0) return -1;
-  for (int i = 0; i < game_limits->quest_count; i++) {
-    if (quest_array[i].active_level == level_number) return i;
-  }
-  return -1;
-}
-
 void check_quest_failure_on_leaving() {
   if (!player->quest_level) return;
   int index = quest_waiting_at_level(player->quest_level);
@@ -132,8 +124,7 @@ void check_quest_failure_on_leaving() {
               quest.active_level && random_below(10) == 0;
       break;
     case QUEST_FETCH_ITEM:
-      fails = quest.started && !(dungeon_links.player_carries_quest_item &&
-                                 dungeon_links.player_carries_quest_item());
+      fails = quest.started && !player_carries_quest_item();
       break;
     default:
       fails = quest.type >= QUEST_CLEAR_NEST && quest.type <= QUEST_CLEAR_STRONGHOLD &&
@@ -225,7 +216,7 @@ void run_game(bool new_game) {
   if (!level_ready) generate_new_level();
   screen_cover_count--;
   game_started = 1;
-  *game_links.object_generation_context = 0;
+  object_generation_context = GENERATION_FOR_LEVEL;
   player->playing = 1;
   if (player->hp < 0) player->is_dead = 1;
 

@@ -19,6 +19,7 @@
 #include "player/player.h"
 #include "player/player_links.h"
 #include "terminal/term.h"
+#include "town/quest_lookup.h"
 
 namespace {
 
@@ -30,17 +31,11 @@ constexpr int QUEST_KILL_UNIQUE = 2;
 constexpr int COMPACTION_MARGIN = 32;
 constexpr int COMPACTION_COUNT = 64;
 
-// The type of the quest waiting on a level number (0 when none).
-int quest_type_waiting_at(int level_number) {
-  int index = quest_waiting_at_level(level_number);
-  return index < 0 ? 0 : quest_array[index].type;
-}
-
 // Builds the connected stair the player arrives on, unless a fixed quest holds the level
 // below, this is the town or connected stairs are off.
 void build_connected_stair() {
   int stair = player->create_stair_terrain;
-  int quest_type = quest_type_waiting_at(player->level_number);
+  int quest_type = quest_type_at_level(player->level_number);
   if ((quest_type == QUEST_KILL_RACE || quest_type == QUEST_KILL_UNIQUE) &&
       (stair == TERRAIN_DOWN_STAIRCASE || stair == TERRAIN_DOWN_SHAFT)) {
     stair = 0;

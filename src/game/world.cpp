@@ -28,6 +28,7 @@
 #include "player/player_links.h"
 #include "player/player_tables.h"
 #include "support/random.h"
+#include "town/quest_lookup.h"
 #include "town/store.h"
 #include "town/store_trade.h"
 

@@ -18,25 +18,40 @@ int16_t private_queued_command_key, private_player_row, private_player_col;
 uint8_t private_player_class, private_is_dead, private_game_started, private_sound_enabled;
 uint32_t private_pending_window_flags;
 
+// The links as they start: data links at the storage above, no hooks.
+constexpr interface_links_record default_interface_links() {
+  return {
+      private_option_flags,
+      &private_command_key,
+      &private_command_argument,
+      &private_command_direction,
+      &private_queued_command_key,
+      &private_player_row,
+      &private_player_col,
+      &private_player_class,
+      &private_is_dead,
+      &private_pending_window_flags,
+      &private_game_started,
+      &private_sound_enabled,
+      nullptr,
+      nullptr,
+      nullptr,
+  };
+}
+
 }  // namespace
 
-interface_links_record interface_links = {
-    private_option_flags,
-    &private_command_key,
-    &private_command_argument,
-    &private_command_direction,
-    &private_queued_command_key,
-    &private_player_row,
-    &private_player_col,
-    &private_player_class,
-    &private_is_dead,
-    &private_pending_window_flags,
-    &private_game_started,
-    &private_sound_enabled,
-    nullptr,
-    nullptr,
-    nullptr,
-};
+// Constant-initialised, so the links are usable before any other start-up code runs.
+interface_links_record interface_links = default_interface_links();
+
+void reset_interface_links() {
+  std::memset(private_option_flags, 0, sizeof private_option_flags);
+  private_command_key = private_command_argument = private_command_direction = 0;
+  private_queued_command_key = private_player_row = private_player_col = 0;
+  private_player_class = private_is_dead = private_game_started = private_sound_enabled = 0;
+  private_pending_window_flags = 0;
+  interface_links = default_interface_links();
+}
 
 // --- Tables and state ----------------------------------------------------------------------
 

@@ -50,6 +50,9 @@ struct interface_links_record {
 
 extern interface_links_record interface_links;
 
+// Puts every data link back to this layer's own storage (zeroed) and every hook to null.
+void reset_interface_links();
+
 // Option numbers this layer reads.
 enum interface_option_number {
   OPTION_ROGUE_LIKE_COMMANDS = 0,

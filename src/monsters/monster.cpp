@@ -10,13 +10,13 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
+#include "game/game_state.h"
 #include "monsters/monster.h"
 #include "monsters/monster_lore.h"
 #include "monsters/monster_name.h"
 #include "monsters/place_monster.h"
 #include "objects/object.h"
 #include "objects/object_value.h"
-#include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -69,11 +69,12 @@ bool put_player_at_grid(int y, int x) {
 // --- Visibility ---------------------------------------------------------------------------
 
 // A change the player may want to be interrupted for, unless a harmless town dweller comes
-// or goes before a character of level 10 or more.
-static void disturb_for(const monster_record *monster, int option) {
+// or goes before a character of level 10 or more. A monster coming into or going out of
+// sight also ends search mode.
+static void disturb_for(const monster_record *monster, int option, bool cancel_search_mode) {
   if (!is_option_on(option)) return;
   if ((monster->state & MONSTER_STATE_TOWN_DWELLER) && player->char_level >= 10) return;
-  interrupt_player_activity(false);
+  interrupt_player_activity(cancel_search_mode);
 }
 
 void refresh_monster_visibility(int m, bool full) {
@@ -93,8 +94,7 @@ void refresh_monster_visibility(int m, bool full) {
       if (race_has(race, 1, RF2_EMPTY_MIND)) {
         learn_flags(monster->race, 1, RF2_EMPTY_MIND);
       } else if (race_has(race, 1, RF2_WEIRD_MIND)) {
-        int32_t turn = dungeon_links.game_turn ? *dungeon_links.game_turn : 0;
-        if ((turn / 10) % 10 == m % 10) {
+        if ((game_turn / 10) % 10 == m % 10) {
           visible = true;
           learn_flags(monster->race, 1, race.flags[1] & (RF2_WEIRD_MIND | RF2_SMART | RF2_STUPID));
         }
@@ -136,7 +136,7 @@ void refresh_monster_visibility(int m, bool full) {
       lore_count_sighting(monster->race);
       if (race_has(race, 1, RF2_HAS_LITE)) learn_flags(monster->race, 1, RF2_HAS_LITE);
     }
-    disturb_for(monster, OPT_DISTURB_MOVE);
+    disturb_for(monster, OPT_DISTURB_MOVE, true);
     player->pending_window_flags |= window_monster_list;
   }
   if (direct != ((monster->state & MONSTER_STATE_IN_VIEW) != 0)) {
@@ -145,7 +145,7 @@ void refresh_monster_visibility(int m, bool full) {
     } else {
       monster->state &= ~MONSTER_STATE_IN_VIEW;
     }
-    disturb_for(monster, OPT_DISTURB_NEAR);
+    disturb_for(monster, OPT_DISTURB_NEAR, false);
   }
 }
 
@@ -174,9 +174,9 @@ void recompute_monster_speed(int y, int x) {
   if (!monster) return;
   int race_speed = monster_race_array[monster->race].speed;
   int speed = race_speed;
-  if ((monster->state & MONSTER_STATE_VARIABLE_SPEED) && monster_links.energy_per_speed) {
+  if (monster->state & MONSTER_STATE_VARIABLE_SPEED) {
     int index = race_speed > 199 ? 199 : race_speed;
-    int c = monster_links.energy_per_speed[index] / 10;
+    int c = energy_per_speed[index] / 10;
     speed = race_speed - c + random_below(2 * c + 1);
   }
   if (monster->haste_turns != 0) speed += 10;
@@ -302,6 +302,5 @@ void link_monsters() {
   dungeon_links.place_random_monster_at = place_random_monster_at;
   dungeon_links.monster_takes_floor_object = takes_floor_object;
   player_links.view_tracked_monster = view_tracked;
-  birth_links.clear_current_life_kills = lore_forget_character_kills;
   player_links.update_monster_visibility = refresh_all_monsters_visibility;
 }

@@ -130,8 +130,6 @@ void link_monsters();
 struct monster_links_record {
   // Loads a bones file into a ghost race; false when none can be loaded.
   bool (*load_ghost_into_race)(int race);
-  // The game's energy table (200 entries indexed by speed).
-  const uint8_t *energy_per_speed;
 };
 
 extern monster_links_record monster_links;

@@ -17,6 +17,7 @@
 #include "monsters/monster_lore.h"
 #include "objects/object.h"
 #include "player/player.h"
+#include "town/quest_lookup.h"
 
 monster_record *monster_list = nullptr;
 int monster_list_size = 0;
@@ -168,11 +169,8 @@ constexpr int KEEP_ALWAYS = 384;
 
 // The race to kill of the quest whose active level is the current level (0 for none).
 static int quest_race_of_this_level() {
-  if (!quest_array || !game_limits || player->level_number == 0) return 0;
-  for (int q = 0; q < game_limits->quest_count; q++) {
-    if (quest_array[q].active_level == player->level_number) return quest_array[q].race;
-  }
-  return 0;
+  const int index = quest_waiting_at_level(player->level_number);
+  return index < 0 ? 0 : quest_array[index].race;
 }
 
 // How much a slot is worth keeping: -1 for an empty slot, else its race level and the first

@@ -15,6 +15,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "town/quest_lookup.h"
 
 namespace {
 
@@ -42,12 +43,6 @@ void move_player(int y, int x) {
   play_sound_event(MSG_TELEPORT);
   swap_grid_occupants(player->row, player->col, y, x);
   process_all_pending_work();
-}
-
-// The type of the quest waiting on a level number (0 when none).
-int quest_type_at(int level_number) {
-  int index = quest_waiting_at_level(level_number);
-  return index < 0 ? 0 : quest_array[index].type;
 }
 
 // The quest bound to the player's quest level is no longer started.
@@ -162,7 +157,7 @@ void teleport_player_level(bool own_action) {
     return;
   }
   const int level = player->level_number;
-  const int here = quest_type_at(level);
+  const int here = quest_type_at_level(level);
   bool up;
   if (here == QUEST_TYPE_KILL_RACE || here == QUEST_TYPE_KILL_UNIQUE || level == DEEPEST_LEVEL_NUMBER) {
     up = true;
@@ -178,7 +173,7 @@ void teleport_player_level(bool own_action) {
         up = true;
         break;
       case 5:
-        if (dungeon_links.player_carries_quest_item && dungeon_links.player_carries_quest_item()) {
+        if (player_carries_quest_item()) {
           up = true;
         } else {
           cancel_player_quest();

@@ -7,6 +7,7 @@
 #include "data/monster_race.h"
 #include "data/object_records.h"
 #include "data/world_records.h"
+#include "game/game_state.h"
 #include "interface/pref_file.h"
 #include "objects/object.h"
 #include "support/format.h"
@@ -34,7 +35,6 @@ const char *const scroll_title_syllables[SCROLL_SYLLABLE_COUNT] = {
 
 namespace {
 
-uint32_t own_flavor_seed;
 uint8_t own_graphics_mode;
 
 // The flavors given out by the current set-up. The data's records are left as loaded, so that
@@ -108,12 +108,10 @@ class quick_random_scope {
 
 }  // namespace
 
-flavor_links_record flavor_links = {&own_flavor_seed, &own_graphics_mode};
+flavor_links_record flavor_links = {&own_graphics_mode};
 
 void reset_flavor_links() {
-  own_flavor_seed = 0;
   own_graphics_mode = 0;
-  flavor_links.flavor_seed = &own_flavor_seed;
   flavor_links.graphics_mode = &own_graphics_mode;
 }
 
@@ -141,7 +139,7 @@ void give_kinds_random_flavors(int tval) {
 }
 
 void init_flavors_and_scroll_titles() {
-  quick_random_scope quick(*flavor_links.flavor_seed);
+  quick_random_scope quick(flavor_seed);
 
   flavor_taken.assign(game_limits->flavor_count, 0);
   for (int k = 1; k < game_limits->object_kind_count; k++) object_kind_array[k].flavor = 0;

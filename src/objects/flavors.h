@@ -17,10 +17,9 @@ extern char scroll_titles_japanese[SCROLL_TITLE_COUNT][SCROLL_TITLE_SIZE];
 // The romanised syllables the titles are made of.
 extern const char *const scroll_title_syllables[SCROLL_SYLLABLE_COUNT];
 
-// Links to state other modules own. Until the owner points a link at its own field, it points
-// at private storage of this module (zero).
+// The front end's graphics mode, which picks the symbol reset's pref file. Until the front end
+// points the link at its own field, it points at private storage of this module (text).
 struct flavor_links_record {
-  uint32_t *flavor_seed;      // drawn for a new character and kept in the savefile
   uint8_t *graphics_mode;     // in effect: 0 text, 1-3 tiles, 4 as text
 };
 extern flavor_links_record flavor_links;

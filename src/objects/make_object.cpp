@@ -6,6 +6,7 @@
 #include "data/object_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
+#include "game/game_state.h"
 #include "objects/apply_magic.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -13,12 +14,6 @@
 
 uint8_t object_generation_context = GENERATION_FOR_LEVEL;
 kind_filter_function kind_filter_hook = nullptr;
-
-namespace {
-uint8_t own_store_stock_bonus_counter;
-}
-
-make_object_links_record make_object_links = {&own_store_stock_bonus_counter};
 
 namespace {
 
@@ -160,10 +155,6 @@ int draw_row(int count, int sum) {
 
 }  // namespace
 
-void reset_make_object_links() {
-  own_store_stock_bonus_counter = 0;
-  make_object_links.store_stock_bonus_counter = &own_store_stock_bonus_counter;
-}
 
 void apply_kind_filter_to_allocation() {
   for (int i = 0; i < object_alloc_count; i++) {
@@ -201,7 +192,7 @@ bool kind_fits_store_stock(int store, int kind) {
   if (k.cost < 0) return false;
   if (store == 6) return fits_black_market(k);
   if (store < 0 || store > 5) return false;
-  bool bonus = *make_object_links.store_stock_bonus_counter != 0;
+  bool bonus = store_stock_bonus_counter != 0;
   for (const stock_row &row : stock_rows) {
     if (row.store != store || row.tval != k.tval) continue;
     if (bonus && row.all_with_bonus) return true;

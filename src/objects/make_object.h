@@ -31,14 +31,6 @@ extern uint8_t object_generation_context;
 typedef bool (*kind_filter_function)(int kind);
 extern kind_filter_function kind_filter_hook;
 
-// Links to state other modules own. Until the owner points it at its own field, the link
-// points at private storage of this module (zero).
-struct make_object_links_record {
-  // While nonzero, every store's stock filter admits all svals of its store's tvals.
-  uint8_t *store_stock_bonus_counter;
-};
-extern make_object_links_record make_object_links;
-void reset_make_object_links();
 
 // Sets every row's filtered weight: the base weight when the hook is null or admits the row's
 // kind, else 0.

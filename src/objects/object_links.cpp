@@ -1,9 +1,12 @@
-// What the level code sees of objects, through its link record.
+// What the level code and the command reader see of objects, through their link records.
 #include "data/object_records.h"
 #include "dungeon/level_links.h"
+#include "interface/keys.h"
+#include "interface/message_log.h"
 #include "objects/inventory_list.h"
 #include "objects/object.h"
 #include "objects/pack.h"
+#include "player/player.h"
 
 namespace {
 
@@ -30,6 +33,14 @@ void mark_level_object(int16_t index, bool marked) {
 
 bool object_list_is_full() { return object_list_high_water >= object_list_size; }
 
+// The inscription of the object in an equipment slot, for the command reader's check.
+const char *worn_inscription(int slot) {
+  if (slot < SLOT_WEAPON || slot >= INVENTORY_SLOT_COUNT) return nullptr;
+  const object_record &object = inventory_slots[slot];
+  if (!object.kind || !object.inscription) return nullptr;
+  return interned_string(object.inscription);
+}
+
 }  // namespace
 
 void link_objects() {
@@ -38,6 +49,7 @@ void link_objects() {
   dungeon_links.clear_all_objects = clear_all_objects;
   dungeon_links.object_list_full = object_list_is_full;
   dungeon_links.delete_grid_objects = delete_grid_pile;
+  interface_links.equipment_inscription = worn_inscription;
   // The pack and equipment sub-windows and the pack's notice handlers.
   link_inventory_lists();
   link_pack_management();

@@ -6,6 +6,7 @@
 #include "dungeon/level_links.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "town/quest_lookup.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ constexpr int THEMED_LEVEL_FEELING = 11;
 // A trap door would let the player leave a quest level or fall below the deepest level.
 bool trap_door_refused() {
   if (player->level_number >= DEEPEST_LEVEL_NUMBER) return true;
-  return dungeon_links.quest_type_at_level &&
-         dungeon_links.quest_type_at_level(player->level_number) != 0;
+  return quest_type_at_level(player->level_number) != 0;
 }
 
 // Doors are placed only inside the level's arrays.

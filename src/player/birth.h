@@ -12,45 +12,19 @@
 
 struct object_record;
 
-// --- Links to what other modules own ---------------------------------------------------------
+// --- Links to what is not in the game yet --------------------------------------------------
 //
-// Each owner points the data links at its own fields and fills the hooks when it starts;
-// until then the data links point at private storage of this module and a null hook does
-// nothing (no help, no options menu, no kit, no stores).
-//
-// The theft alert level and the store stock counter are reached through the level code's
-// links, the object generation level through the level generator.
+// The squelch settings; their owner fills the hook when it is built, and a null hook does
+// nothing (nothing is reset).
 struct birth_links_record {
-  int16_t *ghost_bones_number;
-
-  // Zeroes the kills of the current life in every race's lore.
-  void (*clear_current_life_kills)();
   // Clears every kind's squelch state, the 24 squelch levels and every ego item's mark.
   void (*reset_squelch)();
-  // Shows a help file ("file#anchor"); null asks for the general help.
-  void (*show_help_file)(const char *file);
-  // The options menu.
-  void (*open_options_menu)();
-  // Creates the notes file of the new character (a new private temporary file) and returns it
-  // open for writing; null when it cannot be made. A null hook means no notes are taken.
-  std::FILE *(*create_notes_file)();
-  // What the starting kit needs of the object code: the equipment slot an object is worn in
-  // (-1 when none), its name in a naming mode, the letter of an inventory slot, and carrying
-  // it into the pack (the slot, or -1). Without a slot every item goes to the pack; without a
-  // pack nothing is carried.
-  int (*equipment_slot_for_object)(const object_record *object);
-  void (*build_object_name)(char *buffer, std::size_t size, const object_record *object, int mode);
-  char (*inventory_index_to_letter)(int slot);
-  int (*carry_into_pack)(const object_record *object);
 };
 
 extern birth_links_record birth_links;
 
-// Puts every data link back to this module's own storage and every hook to null.
+// Puts every hook back to null.
 void reset_birth_links();
-// Points the hooks at the modules that are in the program: the notes file, the options
-// menu and the help viewer.
-void link_character_creation();
 
 // --- The sequence ----------------------------------------------------------------------------
 

@@ -4,8 +4,11 @@
 #include "data/player_records.h"
 #include "data/world_records.h"
 #include "interface/prompts.h"
+#include "objects/inventory_list.h"
 #include "objects/object.h"
+#include "objects/object_name.h"
 #include "objects/object_value.h"
+#include "objects/pack.h"
 #include "player/birth.h"
 #include "support/format.h"
 #include "support/random.h"
@@ -33,9 +36,7 @@ bool make_kit_object(object_record *object, int tval, int sval, int number) {
   return true;
 }
 
-void carry(object_record *object) {
-  if (birth_links.carry_into_pack) birth_links.carry_into_pack(object);
-}
+void carry(object_record *object) { carry_into_pack(object); }
 
 const char *wield_phrase(int slot) {
   if (slot == SLOT_WEAPON) return "を打撃用に装備した";
@@ -47,7 +48,7 @@ const char *wield_phrase(int slot) {
 // Wears the object in its slot (announced), or carries it when it has none or the slot is
 // already taken by an earlier item of the kit.
 void wear_or_carry(object_record *object) {
-  const int slot = birth_links.equipment_slot_for_object ? birth_links.equipment_slot_for_object(object) : -1;
+  const int slot = equipment_slot_for_object(object);
   if (slot < SLOT_WEAPON || slot >= INVENTORY_SLOT_COUNT || inventory_slots[slot].kind) {
     carry(object);
     return;
@@ -56,9 +57,8 @@ void wear_or_carry(object_record *object) {
   player->equipment_count++;
   player->total_weight += object->weight * object->number;
   char name[160] = "";
-  if (birth_links.build_object_name) birth_links.build_object_name(name, sizeof name, &inventory_slots[slot], 3);
-  const char letter = birth_links.inventory_index_to_letter ? birth_links.inventory_index_to_letter(slot) : '?';
-  print_message_format("%s(%c)%s。", name, letter, wield_phrase(slot));
+  build_object_name(name, sizeof name, &inventory_slots[slot], true, 3);
+  print_message_format("%s(%c)%s。", name, inventory_index_to_letter(slot), wield_phrase(slot));
   flush_pending_message();
 }
 }  // namespace

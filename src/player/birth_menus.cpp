@@ -16,7 +16,10 @@
 #include "data/world_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/level_links.h"
+#include "game/game_state.h"
 #include "interface/keys.h"
+#include "monsters/monster.h"
+#include "monsters/monster_lore.h"
 #include "objects/inventory_list.h"
 #include "objects/object.h"
 #include "objects/object_name.h"
@@ -44,8 +47,6 @@ enum : uint8_t {
 
 constexpr int KEY_CTRL_X = 0x18;
 constexpr int MENU_TOP_ROW = 10;
-
-int16_t own_ghost_bones_number;
 
 const char *const stat_labels[PLAYER_STAT_COUNT] = {"腕力 :", "知能 :", "賢さ :",
                                                      "器用 :", "耐久 :", "魅力 :"};
@@ -158,37 +159,9 @@ void write_notes_header(std::FILE *notes) {
 }
 }  // namespace
 
-birth_links_record birth_links = {&own_ghost_bones_number, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr};
+birth_links_record birth_links;
 
-namespace {
-// Help from the birth screens: a file at an anchor, or the help menu.
-void show_birth_help(const char *file) {
-  if (file) show_text_file(file, nullptr, 0, 0);
-  else cmd_help();
-}
-
-// An object's name with its count, as the kit messages give it.
-void kit_object_name(char *buffer, std::size_t size, const object_record *object, int mode) {
-  build_object_name(buffer, size, object, true, mode);
-}
-}  // namespace
-
-void link_character_creation() {
-  birth_links.create_notes_file = create_notes_file;
-  birth_links.open_options_menu = cmd_options_menu;
-  birth_links.show_help_file = show_birth_help;
-  birth_links.equipment_slot_for_object = equipment_slot_for_object;
-  birth_links.build_object_name = kit_object_name;
-  birth_links.inventory_index_to_letter = inventory_index_to_letter;
-  birth_links.carry_into_pack = carry_into_pack;
-}
-
-void reset_birth_links() {
-  own_ghost_bones_number = 0;
-  birth_links = {};
-  birth_links.ghost_bones_number = &own_ghost_bones_number;
-}
+void reset_birth_links() { birth_links = {}; }
 
 // --- The sequence ----------------------------------------------------------------------------
 
@@ -197,8 +170,8 @@ void start_new_character() {
     wipe_player_for_new_character();
   } while (!create_character_interactively());
 
-  if (is_option_on(OPT_ADULT_TAKE_NOTES) && birth_links.create_notes_file) {
-    std::FILE *notes = birth_links.create_notes_file();
+  if (is_option_on(OPT_ADULT_TAKE_NOTES)) {
+    std::FILE *notes = create_notes_file();
     if (!notes) quit_program("メモファイルが作成できません");
     write_notes_header(notes);
   }
@@ -245,10 +218,10 @@ void wipe_player_for_new_character() {
     // The last race is a placeholder that never appears.
     monster_race_array[races - 1].max_alive = 0;
   }
-  if (birth_links.clear_current_life_kills) birth_links.clear_current_life_kills();
-  *birth_links.ghost_bones_number = 0;
+  lore_forget_character_kills();
+  ghost_bones_number = 0;
   theft_alert_level = 0;
-  *dungeon_links.store_stock_bonus_counter = 0;
+  store_stock_bonus_counter = 0;
   player->food = 9999;
   for (uint8_t &spell : player->spell_order) spell = SPELL_ORDER_EMPTY;
 }
@@ -361,14 +334,12 @@ int run_birth_choice_menu(const birth_menu_entry *entries, int count, int column
       }
     } else if (key == '?') {
       save_screen();
-      if (birth_links.show_help_file) {
-        char anchor[256];
-        format_bounded(anchor, sizeof anchor, "%s#%s", help_file, entries[current].name_en);
-        birth_links.show_help_file(anchor);
-      }
+      char anchor[256];
+      format_bounded(anchor, sizeof anchor, "%s#%s", help_file, entries[current].name_en);
+      show_text_file(anchor, nullptr, 0, 0);
       restore_screen();
     } else if (key == '=') {
-      if (birth_links.open_options_menu) birth_links.open_options_menu();
+      cmd_options_menu();
     } else {
       ring_bell_and_flush("無効なキーです！");
     }

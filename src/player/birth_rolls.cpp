@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/character_sheet.h"
+#include "commands/text_viewer.h"
 #include "data/player_records.h"
 #include "data/world_records.h"
 #include "interface/keys.h"
@@ -421,7 +422,7 @@ bool roll_character_with_optional_auto_roller() {
     } else if (key == 'p' && previous_roll_exists) {
       swap_with_previous_roll();
     } else if (key == '?') {
-      if (birth_links.show_help_file) birth_links.show_help_file(nullptr);
+      cmd_help();
     } else if (key == 'Q') {
       quit_program(nullptr);
     } else if (key == 'S') {

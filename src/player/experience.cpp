@@ -7,7 +7,6 @@
 #include "interface/prompts.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/format.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "game/game_state.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "player/options.h"
@@ -53,6 +54,7 @@ command_test::command_test() : saved_main(term_list[0]), saved_current(current_t
   interface_links.is_dead = &not_dead;
   init_message_log();
   reset_key_reader_state();
+  game_turn = 0;
   quit_hook = throwing_quit;
 }
 
@@ -60,6 +62,7 @@ command_test::~command_test() {
   answering_test = nullptr;
   quit_hook = nullptr;
   reset_key_reader_state();
+  game_turn = 0;
   free_message_log();
   term_list[0] = saved_main;
   current_term = saved_current;

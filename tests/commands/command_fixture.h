@@ -1,6 +1,7 @@
 // Test helpers of the command tests: an 80x24 memory terminal made the main terminal, the
 // options record linked to the interface layer with every option at its default, the game
-// marked as started so that messages are logged, and a quit hook that throws.
+// marked as started so that messages are logged, the game turn at 0, and a quit hook that
+// throws.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -12,7 +12,6 @@
 
 namespace {
 
-int summons;
 
 // Hit points are full at the start of each test, high enough that no trap kills.
 constexpr int FULL_HP = 20000;
@@ -27,8 +26,6 @@ protected:
           "XXXXX"});
     random_quick_mode = false;
     start_random_sequence(7);
-    summons = 0;
-    command_links.summon_monster_near = [](int, int) { summons++; };
     player->level_number = 3;
     heal();
   }
@@ -118,9 +115,7 @@ TEST_F(floor_traps_test, daggers_cut_and_add_up) {
 }
 
 TEST_F(floor_traps_test, runes_elements_darts_and_gases) {
-  spring(20);
-  EXPECT_GE(summons, 3);
-  EXPECT_LE(summons, 5);
+  spring(20);  // what it summons: the summoning scenario
   EXPECT_EQ(grid_terrain[2][2], TERRAIN_FLOOR);
   EXPECT_FALSE(grid_info[2][2] & GRID_REMEMBERED);
   spring(21);

@@ -4,6 +4,11 @@
 #include "dungeon/level_links.h"
 #include "player/options.h"
 #include "player/player.h"
+#include "player/player_links.h"
+#include "terminal/term.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +117,44 @@ TEST_F(map_panel_test, set_change_and_adjust) {
   EXPECT_TRUE(adjust_map_panel_to_grid(3, 3));
   EXPECT_EQ(player->panel_row, 0);
   EXPECT_EQ(player->panel_col, 0);
+}
+
+TEST_F(map_panel_test, locate_moves_a_panel_at_a_time_and_escape_comes_back) {
+  const player_links_record saved = player_links;
+  player_links.verify_map_panel = verify_map_panel;
+  // The place of the viewport in panels ([row,column], with the remainders when centered)
+  // and where it stands from the start.
+  auto prompts = [](bool center) {
+    const char *places[][2] = {{"2,2", "真上"}, {"2,3", "東"},   {"3,3", "南東"}, {"3,3", "南東"},
+                               {"2,2", "真上"}, {"1,1", "北西"}, {"0,0", "北西"}, {"0,0", "北西"}};
+    std::vector<std::string> texts;
+    for (const auto &place : places) {
+      std::string where = place[0];
+      if (center) where = where.substr(0, 1) + "(00)," + where.substr(2) + "(00)";
+      texts.push_back("マップ位置 [" + where + "] (プレイヤーの" + place[1] + ")  方向?");
+    }
+    return texts;
+  };
+  struct {
+    bool center;
+    std::vector<std::string> prompts;
+  } cases[] = {{false, prompts(false)}, {true, prompts(true)}};
+  for (const auto &c : cases) {
+    set_option(OPT_CENTER_PLAYER, c.center);
+    place(66, 198, 30, 100, 22, 66);
+    const long bells = memory.extra_counts[TERM_EXTRA_BELL];
+    // East, south, a key that is no direction, north-west four times (the last finds the
+    // corner and stays), then Escape.
+    answer_waits("62x7777\x1b");
+    cmd_locate_map();
+    ASSERT_GE(shown_rows.size(), c.prompts.size());
+    for (std::size_t i = 0; i < c.prompts.size(); i++) EXPECT_EQ(shown_rows[i], c.prompts[i]) << c.center << " " << i;
+    EXPECT_EQ(memory.extra_counts[TERM_EXTRA_BELL] - bells, 1);
+    // Escape brings the player's own part of the level back.
+    EXPECT_EQ(player->panel_row, c.center ? 19 : 22);
+    EXPECT_EQ(player->panel_col, c.center ? 67 : 66);
+  }
+  player_links = saved;
 }
 
 }  // namespace

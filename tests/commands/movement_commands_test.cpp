@@ -4,17 +4,16 @@
 
 #include "command_fixture.h"
 #include "commands/movement_commands.h"
+#include "data/player_records.h"
+#include "data/world_records.h"
 #include "level_fixture.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
 #include "testing/random_sequence.h"
 
 namespace {
-
-int quest_type_for_tests;
-int quest_level_for_tests;
-bool carries_quest_item;
 
 class movement_commands_test : public level_test {
 protected:
@@ -26,14 +25,35 @@ protected:
           "XXXXXXXXXX"});
     random_quick_mode = false;
     start_random_sequence(11);
-    quest_type_for_tests = 0;
-    quest_level_for_tests = -1;
-    carries_quest_item = false;
-    dungeon_links.quest_type_at_level = [](int level) {
-      return level == quest_level_for_tests ? quest_type_for_tests : 0;
-    };
-    dungeon_links.player_carries_quest_item = [] { return carries_quest_item; };
+    // One quest record besides the guild's, waiting on no level yet.
+    saved_quests = quest_array;
+    quest_limits = game_limits ? *game_limits : limits_record{};
+    quest_limits.quest_count = 2;
+    game_limits = &quest_limits;
+    quest_array = quests;
+    clear_object_record(&inventory_slots[0]);
   }
+  ~movement_commands_test() override {
+    quest_array = saved_quests;
+    clear_object_record(&inventory_slots[0]);
+  }
+  // The quest record waits on a level with a type.
+  void set_quest(int type, int level_number) {
+    quests[1].type = static_cast<uint8_t>(type);
+    quests[1].active_level = static_cast<uint8_t>(level_number);
+  }
+  // The guild quest's item in the pack, or an empty pack.
+  static void carry_quest_item(bool carried) {
+    object_record &item = inventory_slots[0];
+    clear_object_record(&item);
+    if (!carried) return;
+    item.kind = 1;
+    item.number = 1;
+    item.state = OBJECT_STATE_QUEST_ITEM;
+  }
+  limits_record quest_limits{};
+  quest_record quests[2]{};
+  quest_record *saved_quests = nullptr;
   void stand_on(int col) {
     grid_monster[player->row][player->col] = 0;
     player->row = 3;
@@ -72,8 +92,7 @@ TEST_F(movement_commands_test, stairs_and_shafts) {
   // A quest on the level passed over stops the shaft's second step.
   stand_on(4);
   player->level_number = 2;
-  quest_type_for_tests = 3;
-  quest_level_for_tests = 3;
+  set_quest(3, 3);
   cmd_go_down_stairs();
   EXPECT_EQ(player->level_number, 3);
   EXPECT_EQ(player->create_stair_terrain, TERRAIN_UP_STAIRCASE);
@@ -121,9 +140,8 @@ TEST_F(movement_commands_test, leaving_a_quest_level_asks_first) {
   for (const auto &c : cases) {
     stand_on(2);
     player->level_number = 4;
-    quest_type_for_tests = c.type;
-    quest_level_for_tests = 4;
-    carries_quest_item = c.carries;
+    set_quest(c.type, 4);
+    carry_quest_item(c.carries);
     answer_waits("n");
     cmd_go_down_stairs();
     if (c.question) {
@@ -137,7 +155,7 @@ TEST_F(movement_commands_test, leaving_a_quest_level_asks_first) {
     }
   }
   stand_on(2);
-  quest_type_for_tests = 6;
+  set_quest(6, 4);
   answer_waits("y");
   cmd_go_down_stairs();
   EXPECT_TRUE(player->leaving);

@@ -77,7 +77,7 @@
 // test-only routine, starts the new game as creation does (the wipe) and makes a level 1
 // character of the chosen race and class with fixed stats and nothing but the speed ring, so
 // that a script can look at the game turns without playing through the creation screens; the
-// stores are then set up as at the end of creation.
+// notes file (when notes are taken) and the stores are then made as at the end of creation.
 #include "headless_game.h"
 
 #include <iconv.h>
@@ -779,7 +779,9 @@ void make_test_character() {
     player->equipment_count = 1;
   }
   player->pending_update_flags |= update_bonuses | update_hit_points | update_mana | update_spells;
-  set_up_stores_for_new_character();  // as creation ends
+  // As creation ends: the notes file when notes are taken, the stores.
+  if (is_option_on(OPT_ADULT_TAKE_NOTES) && !create_notes_file()) quit_program("メモファイルが作成できません");
+  set_up_stores_for_new_character();
 }
 
 // --- Set-up and teardown ----------------------------------------------------------------------

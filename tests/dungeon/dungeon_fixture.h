@@ -1,6 +1,6 @@
 // A small hand-made level for the grid, view, path and flow tests: an open floor with a
-// permanent edge, the player placed on it, the links back at their defaults and the view
-// table built.
+// permanent edge, the player placed on it, the links and the game's clocks back at their
+// defaults and the view table built.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/view.h"
+#include "game/game_state.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -32,6 +33,16 @@ class DungeonTest : public ::testing::Test {
     level_ready = 0;
     view_grid_count = 0;
     reset_flow_and_scent();
+    reset_game_clocks();
+  }
+  void TearDown() override { reset_game_clocks(); }
+
+  // The game's turn, seeds and counters that the level code reads, as at start-up.
+  static void reset_game_clocks() {
+    game_turn = 0;
+    town_seed = 0;
+    store_stock_bonus_counter = 0;
+    notable_room_name[0] = '\0';
   }
 
   // An open level of floor inside a permanent edge; every grid forgotten and dark.

@@ -8,6 +8,7 @@
 #include "interface/message_log.h"
 #include "data_fixture.h"
 #include "generation_fixture.h"
+#include "data/player_records.h"
 #include "support/random.h"
 #include "testing/random_sequence.h"
 #include "testing/support_hooks.h"
@@ -147,10 +148,31 @@ TEST_F(Generation, SmallLevelOptionAndRating) {
   EXPECT_GT(seen_small, 0);
 }
 
-int fixed_quest_on_five(int level_number) { return level_number == 5 ? 1 : 0; }
+// While it lives, the quest records are these: one quest of a type waiting on a level number.
+class quest_on_level {
+ public:
+  quest_on_level(int level_number, int type) : saved_limits(game_limits), saved_quests(quest_array) {
+    limits = game_limits ? *game_limits : limits_record{};
+    limits.quest_count = 2;
+    quests[1].type = static_cast<uint8_t>(type);
+    quests[1].level = quests[1].active_level = static_cast<uint8_t>(level_number);
+    game_limits = &limits;
+    quest_array = quests;
+  }
+  ~quest_on_level() {
+    game_limits = saved_limits;
+    quest_array = saved_quests;
+  }
+
+ private:
+  limits_record limits{};
+  limits_record *saved_limits;
+  quest_record quests[2]{};
+  quest_record *saved_quests;
+};
 
 TEST_F(Generation, DeepestAndFixedQuestLevelsHaveUpStairsOnly) {
-  dungeon_links.quest_type_at_level = fixed_quest_on_five;
+  quest_on_level fixed_quest(5, QUEST_TYPE_KILL_RACE);
   for (int level_number : {5, 12}) {
     for (uint32_t seed = 1; seed <= 15; seed++) {
       generate(seed, level_number);
@@ -194,12 +216,11 @@ TEST_F(Generation, GreaterVaultsOnlyDeepAndOncePerLevel) {
   EXPECT_GT(deep_vaults, 0);
 }
 
-int quest_vault_level(int level_number) { return level_number == 3 ? 5 : 0; }
 int quest_artifacts_placed = 0;
 void count_quest_artifact(int, int) { quest_artifacts_placed++; }
 
 TEST_F(Generation, AQuestVaultIsBuiltBeforeAnyOtherRoom) {
-  dungeon_links.quest_type_at_level = quest_vault_level;
+  quest_on_level vault_quest(3, QUEST_TYPE_VAULT_ITEM);
   dungeon_links.place_quest_artifact = count_quest_artifact;
   set_option(OPT_CHEAT_ROOM, true);
   for (uint32_t seed = 1; seed <= 20; seed++) {
@@ -308,7 +329,7 @@ TEST_F(VaultStamp, GreaterVaultSealsItsInteriorAndNamesTheRoom) {
   random_quick_mode = true;
   random_quick_value = 4;
   ASSERT_TRUE(build_greater_vault(20, 30));
-  EXPECT_STREQ(dungeon_links.notable_room_name, "Greater test");
+  EXPECT_STREQ(notable_room_name, "Greater test");
   // The template spans rows 15-24 and columns 20-40. Inside the inner walls it is sealed;
   // the open ring just inside the outer wall is not.
   EXPECT_TRUE(has(19, 25, GRID_SEALED) || has(20, 25, GRID_SEALED));
@@ -382,7 +403,7 @@ class Town : public DungeonTest {};
 
 TEST_F(Town, LayoutFromTheSeedWithEveryShopReachable) {
   for (uint32_t seed : {1u, 77u, 123456u, 0xFFFFFFu}) {
-    *dungeon_links.town_seed = seed;
+    town_seed = seed;
     player->level_number = 0;
     random_quick_mode = false;
     random_index = 0;

@@ -46,8 +46,8 @@ class MapDisplay : public DungeonTest {
     compute_grid_glyph(y, x, attr, ch, &ta, &tc);
   }
   void town(int turn) {
-    *dungeon_links.town_seed = 12345;
-    *dungeon_links.game_turn = turn;
+    town_seed = 12345;
+    game_turn = turn;
     player->level_number = 0;
     player->max_hp = player->hp = 20;
     generate_new_level();

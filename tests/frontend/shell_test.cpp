@@ -32,6 +32,8 @@
 #include "frontend/windows.h"
 #include "frontend_fixture.h"
 #include "commands/notes.h"
+#include "dungeon/level_links.h"
+#include "game/game_links.h"
 #include "interface/keys.h"
 #include "player/pending_work.h"
 #include "player/player.h"
@@ -42,6 +44,7 @@
 #include "savefile/savefile.h"
 #include "support/memory.h"
 #include "testing/support_hooks.h"
+#include "testing/world/link_census.h"
 
 namespace {
 
@@ -145,6 +148,21 @@ TEST_F(ShellTest, StartsUpToTheNewOpenPromptAndShowsItInTheMainWindow) {
     }
   }
   EXPECT_FALSE(has_ink(cell_image(m, 70, 0, 10)));
+}
+
+// The game reaches the front end's settings and display modes through its links from the
+// start-up on: the links the game's own start-up leaves to the front end are all filled.
+TEST_F(ShellTest, TheStartUpLinksTheGameToTheFrontEndsSettings) {
+  std::vector<std::string> front_end(front_end_links, front_end_links + front_end_link_count);
+  int seen = 0;
+  for (const link_entry &link : take_link_census()) {
+    if (std::find(front_end.begin(), front_end.end(), link.name) == front_end.end()) continue;
+    seen++;
+    EXPECT_TRUE(link.filled) << link.name;
+  }
+  EXPECT_EQ(seen, front_end_link_count);
+  EXPECT_EQ(game_links.wizard_setting, &wizard_setting);
+  EXPECT_EQ(dungeon_links.graphics_mode, &graphics_mode_in_effect);
 }
 
 TEST_F(ShellTest, SubWindowsHideInsteadOfClosingAndFollowTheMainWindow) {

@@ -190,8 +190,6 @@ TEST_F(LevelSetUpTest, TheLevelRaisesTheRecordsAndStartsItsQuest) {
 TEST_F(LevelSetUpTest, QuestsThatFailWhenTheLevelIsLeft) {
   static int failures;
   game_links.fail_active_quest = [] { failures++; };
-  static bool carried;
-  dungeon_links.player_carries_quest_item = [] { return carried; };
   struct {
     int type;
     bool started, carried;
@@ -204,7 +202,10 @@ TEST_F(LevelSetUpTest, QuestsThatFailWhenTheLevelIsLeft) {
   };
   for (auto c : cases) {
     failures = 0;
-    carried = c.carried;
+    // The quest's item in the pack, or nothing there.
+    object_record &item = put_in_slot(0, FIXTURE_KIND_PLAIN, TVAL_SWORD);
+    if (c.carried) item.state |= OBJECT_STATE_QUEST_ITEM;
+    else clear_object_record(&item);
     player->quest_level = 5;
     player->level_number = static_cast<int16_t>(c.now);
     quests[1] = quest_record{};

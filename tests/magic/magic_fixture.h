@@ -85,8 +85,6 @@ class MagicWorld : public ::testing::Test {
   char *saved_race_names = nullptr;
   object_kind *saved_kinds = nullptr;
   char *saved_kind_names = nullptr;
-  uint8_t energy_table[200]{};
-  int32_t turn = 0;
   memory_term screen;
   term_record *saved_term = nullptr;
 };

@@ -173,9 +173,9 @@ TEST_F(Melee, BlowMessagesEffectsAndLore) {
   delete_monster_by_index(m);
   player->paralyzed_turns = 0;
 
-  // Poison adds to the counter without resistance.
+  // Poison adds to the counter without resistance (a blow may miss: 5%).
   m = attacker(7, 13, 1, 1, 100);
-  monster_melee_attack(m);
+  for (int i = 0; i < 20 && !player->poisoned_turns; i++) monster_melee_attack(m);
   EXPECT_GE(player->poisoned_turns, 6);
   delete_monster_by_index(m);
 }

@@ -8,6 +8,7 @@
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "game/game_state.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "monsters/monster_lore.h"
@@ -93,11 +94,8 @@ void MonsterWorld::SetUp() {
   monster_generation_level = 5;
 
   reset_dungeon_links();
-  turn = 0;
-  dungeon_links.game_turn = &turn;
+  game_turn = 0;
   monster_links = monster_links_record{};
-  for (int s = 0; s < 200; s++) energy_table[s] = static_cast<uint8_t>(s < 110 ? 5 : 10 + (s - 110));
-  monster_links.energy_per_speed = energy_table;
   allocate_monster_lore(RACE_COUNT);
 
   object_links = object_links_record{};
@@ -117,6 +115,7 @@ void MonsterWorld::SetUp() {
 }
 
 void MonsterWorld::TearDown() {
+  game_turn = 0;
   term_list[0] = nullptr;
   if (saved_term) {
     activate_term(saved_term);

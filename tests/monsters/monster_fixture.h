@@ -62,8 +62,6 @@ class MonsterWorld : public ::testing::Test {
   monster_race *saved_races = nullptr;
   char *saved_race_names = nullptr;
   object_kind *saved_kinds = nullptr;
-  uint8_t energy_table[200]{};
-  int32_t turn = 0;
   memory_term screen;             // the main terminal: the sidebar and messages draw on it
   term_record *saved_term = nullptr;
 };

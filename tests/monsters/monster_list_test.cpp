@@ -8,6 +8,7 @@
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "game/game_state.h"
 #include "monster_fixture.h"
 #include "monsters/monster_lore.h"
 #include "objects/object.h"
@@ -293,10 +294,10 @@ TEST_F(MonsterList, WeirdMindIsSensedOnOneTurnInTenAndTeachesItsMind) {
   int m = add(RACE_WEIRD, 10, 25);
   player->telepathy = 1;
   int sensed = 0;
-  for (turn = 0; turn < 1000; turn += 10) {
+  for (game_turn = 0; game_turn < 1000; game_turn += 10) {
     refresh_monster_visibility(m, false);
     if (monster_list[m].visible) sensed++;
-    EXPECT_EQ(monster_list[m].visible != 0, (turn / 10) % 10 == m % 10) << "turn " << turn;
+    EXPECT_EQ(monster_list[m].visible != 0, (game_turn / 10) % 10 == m % 10) << "turn " << game_turn;
   }
   EXPECT_EQ(sensed, 10);
   EXPECT_EQ(lore_of_race(RACE_WEIRD)->known_flags[1], RF2_WEIRD_MIND | RF2_SMART);
@@ -311,10 +312,12 @@ TEST_F(MonsterList, ComingIntoViewCountsSightingsLearnsAndDisturbs) {
   player->health_monster = static_cast<int16_t>(lit);
   set_option(OPT_DISTURB_MOVE, true);
   player->resting = 5;
+  player->search_mode = 1;
   refresh_all_monsters_visibility(true);
   EXPECT_EQ(lore_of_race(RACE_LIGHT)->sightings, 1);
   EXPECT_EQ(lore_of_race(RACE_COLD)->sightings, 1);
   EXPECT_EQ(player->resting, 0) << "disturb_move interrupts resting";
+  EXPECT_EQ(player->search_mode, 0) << "and ends search mode";
   EXPECT_TRUE(player->pending_redraw_flags & redraw_monster_health);
   EXPECT_TRUE(player->pending_window_flags & window_monster_list);
   EXPECT_EQ(lore_of_race(RACE_LIGHT)->known_flags[1], RF2_HAS_LITE);
@@ -331,8 +334,21 @@ TEST_F(MonsterList, ComingIntoViewCountsSightingsLearnsAndDisturbs) {
   EXPECT_EQ(player->resting, 5);
   // Anything else leaving does.
   grid_info[10][25] = 0;
+  player->search_mode = 1;
   refresh_monster_visibility(lit, false);
   EXPECT_EQ(player->resting, 0);
+  EXPECT_EQ(player->search_mode, 0);
+
+  // Without disturb_move (and disturb_near) a monster comes into view unnoticed.
+  set_option(OPT_DISTURB_MOVE, false);
+  set_option(OPT_DISTURB_NEAR, false);
+  player->resting = 5;
+  player->search_mode = 1;
+  grid_info[10][25] = GRID_IN_VIEW;
+  refresh_monster_visibility(lit, false);
+  EXPECT_TRUE(monster_list[lit].visible);
+  EXPECT_EQ(player->resting, 5);
+  EXPECT_EQ(player->search_mode, 1);
 }
 
 // --- Speed and carried objects ------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "data/monster_race.h"
 #include "data/world_records.h"
+#include "game/game_state.h"
 #include "interface/pref_file.h"
 #include "make_object_fixture.h"
 #include "objects/flavors.h"
@@ -24,7 +25,7 @@ struct flavor_outcome {
 };
 
 flavor_outcome set_up_flavors(uint32_t seed) {
-  *flavor_links.flavor_seed = seed;
+  flavor_seed = seed;
   init_flavors_and_scroll_titles();
   flavor_outcome out;
   for (int k = 0; k < game_limits->object_kind_count; k++) out.kind_flavors.push_back(object_kind_array[k].flavor);

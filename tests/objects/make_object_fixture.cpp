@@ -8,6 +8,7 @@
 #include "data/monster_race.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
+#include "game/game_state.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "objects/apply_magic.h"
@@ -110,7 +111,7 @@ void ObjectMaking::SetUp() {
   object_generation_context = GENERATION_FOR_LEVEL;
   level_rating = 0;
   special_level_flag = 0;
-  reset_make_object_links();
+  store_stock_bonus_counter = 0;
   reset_flavor_links();
   apply_magic_links = apply_magic_links_record{};
   clear_kind_filter();
@@ -131,6 +132,7 @@ void ObjectMaking::TearDown() {
   clear_kind_filter();
   object_generation_context = GENERATION_FOR_LEVEL;
   object_generation_level = 0;
+  store_stock_bonus_counter = 0;
   random_quick_mode = saved_random_mode;
   random_quick_value = saved_random_value;
   std::copy(saved_random_words, saved_random_words + random_state_words, random_state);

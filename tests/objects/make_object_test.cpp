@@ -6,6 +6,7 @@
 #include "data/allocation.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
+#include "game/game_state.h"
 #include "make_object_fixture.h"
 #include "objects/make_object.h"
 #include "player/options.h"
@@ -94,7 +95,7 @@ TEST_F(ObjectMaking, FiltersAdmitWhatTheirRowsSay) {
     world.build();
     object_generation_context = static_cast<uint8_t>(c.context);
     object_generation_level = static_cast<int16_t>(c.generation_level);
-    *make_object_links.store_stock_bonus_counter = c.stock_bonus ? 10 : 0;
+    store_stock_bonus_counter = c.stock_bonus ? 10 : 0;
     set_option(OPT_ADULT_NO_XTRA_ARTIFACTS, c.no_xtra_artifacts);
     bool admitted = false;
     switch (c.filter) {

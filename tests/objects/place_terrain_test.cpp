@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "data/player_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
@@ -47,8 +48,6 @@ class PlaceTerrain : public ObjectWorld {
   bool saved_quick_mode = false;
   uint32_t saved_quick_value = 0;
 };
-
-int quest_everywhere(int) { return 3; }
 
 enum door_class { OPEN, BROKEN, SECRET, CLOSED, LOCKED, STUCK, OTHER };
 
@@ -127,11 +126,17 @@ TEST_F(PlaceTerrain, FoundTrapAvoidsTrapDoorsAndSummoningWhereTheyAreBarred) {
       {"themed level", 5, false, 11, {20}},
       {"themed quest level", 5, true, 14, {TERRAIN_TRAP_DOOR, 20}},
   };
+  // A monster hunt waiting on the level, or on none.
+  quest_record quests[2] = {};
+  quest_record *saved_quests = quest_array;
+  quest_array = quests;
+  limits.quest_count = 2;
+  quests[1].type = 3;
   start_random_sequence(11);
   for (const setting &s : settings) {
     player->level_number = static_cast<int16_t>(s.level_number);
     level_feeling = static_cast<uint8_t>(s.feeling);
-    dungeon_links.quest_type_at_level = s.quest ? quest_everywhere : nullptr;
+    quests[1].active_level = static_cast<uint8_t>(s.quest ? s.level_number : 0);
     std::set<int> seen;
     for (int i = 0; i < 3000; i++) {
       set_grid_terrain(3, 3, TERRAIN_HIDDEN_TRAP);
@@ -142,6 +147,7 @@ TEST_F(PlaceTerrain, FoundTrapAvoidsTrapDoorsAndSummoningWhereTheyAreBarred) {
       EXPECT_EQ(seen.count(trap) != 0, s.barred.count(trap) == 0) << s.name << ", trap " << trap;
     EXPECT_EQ(seen.size(), 17 - s.barred.size()) << s.name;
   }
+  quest_array = saved_quests;
 }
 
 TEST_F(PlaceTerrain, OnlyAHiddenTrapIsRevealed) {

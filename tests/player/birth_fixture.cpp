@@ -9,6 +9,7 @@
 #include "data/library_paths.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
+#include "objects/object.h"
 #include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -29,6 +30,11 @@ void reset_auto_roller_counts() {
   auto_roll_count = 0;
   std::memset(auto_roll_successes, 0, sizeof auto_roll_successes);
 }
+
+// Creation wears and carries the starting kit; every test starts and ends with nothing.
+void empty_the_inventory() {
+  for (object_record &slot : inventory_slots) clear_object_record(&slot);
+}
 }  // namespace
 
 birth_test::birth_test() : saved_main(term_list[0]), saved_current(current_term) {
@@ -46,6 +52,7 @@ birth_test::birth_test() : saved_main(term_list[0]), saved_current(current_term)
   reset_key_reader_state();
   reset_birth_links();
   reset_auto_roller_counts();
+  empty_the_inventory();
   quit_hook = throwing_quit;
 }
 
@@ -53,6 +60,7 @@ birth_test::~birth_test() {
   quit_hook = nullptr;
   reset_birth_links();
   reset_auto_roller_counts();
+  empty_the_inventory();
   reset_key_reader_state();
   free_message_log();
   term_list[0] = saved_main;

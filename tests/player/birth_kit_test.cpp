@@ -5,6 +5,7 @@
 #include "birth_fixture.h"
 #include "data/object_records.h"
 #include "objects/object.h"
+#include "objects/object_name.h"
 #include "player/birth.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -15,25 +16,22 @@ namespace {
 struct carried_item {
   int tval, sval, number, timeout;
 };
-std::vector<carried_item> carried;
 
-// The slots of the kinds in the kits (the object code's table, cut down).
-int slot_for(const object_record *object) {
-  switch (object->tval) {
-    case 19: return SLOT_BOW;
-    case 20: case 21: case 22: case 23: return SLOT_WEAPON;
-    case 36: case 37: case 38: return SLOT_BODY;
-    case 39: return SLOT_LIGHT;
-    default: return -1;
+// What the pack holds, in its order.
+std::vector<carried_item> carried() {
+  std::vector<carried_item> items;
+  for (int slot = 0; slot < INVENTORY_PACK_SLOTS; slot++) {
+    const object_record &o = inventory_slots[slot];
+    if (o.kind) items.push_back({o.tval, o.sval, o.number, o.timeout});
   }
+  return items;
 }
-void name_of(char *buffer, std::size_t size, const object_record *object, int) {
-  std::snprintf(buffer, size, "K%d", object->kind);
-}
-char letter_of_slot(int slot) { return static_cast<char>('a' + slot - SLOT_WEAPON); }
-int carry_item(const object_record *object) {
-  carried.push_back({object->tval, object->sval, object->number, object->timeout});
-  return static_cast<int>(carried.size()) - 1;
+
+// An object's name as the kit's messages give it.
+std::string full_name(const object_record &object) {
+  char name[160];
+  build_object_name(name, sizeof name, &object, true, 3);
+  return name;
 }
 
 class birth_kit_test : public birth_test {
@@ -44,11 +42,6 @@ protected:
     data = nullptr;
   }
   birth_kit_test() {
-    birth_links.equipment_slot_for_object = slot_for;
-    birth_links.build_object_name = name_of;
-    birth_links.inventory_index_to_letter = letter_of_slot;
-    birth_links.carry_into_pack = carry_item;
-    carried.clear();
     for (object_record &slot : inventory_slots) clear_object_record(&slot);
     random_quick_mode = false;
     start_random_sequence(61);
@@ -77,33 +70,38 @@ TEST_F(birth_kit_test, the_kit_is_worn_or_carried_and_known) {
   EXPECT_EQ(inventory_slots[SLOT_BODY].tval, 36);
   EXPECT_EQ(inventory_slots[SLOT_BOW].tval, 19);
   EXPECT_EQ(player->equipment_count, 3);
-  EXPECT_EQ(player->total_weight, weapon.weight + inventory_slots[SLOT_BODY].weight + inventory_slots[SLOT_BOW].weight);
-  ASSERT_EQ(carried.size(), 1u);
-  EXPECT_EQ(carried[0].tval, 16);
-  EXPECT_GE(carried[0].number, 15);
-  EXPECT_LE(carried[0].number, 25);
+  const object_record &shots = inventory_slots[0];
+  EXPECT_EQ(player->total_weight, weapon.weight + inventory_slots[SLOT_BODY].weight + inventory_slots[SLOT_BOW].weight +
+                                      shots.weight * shots.number);
+  const std::vector<carried_item> pack = carried();
+  ASSERT_EQ(pack.size(), 1u);
+  EXPECT_EQ(pack[0].tval, 16);
+  EXPECT_GE(pack[0].number, 15);
+  EXPECT_LE(pack[0].number, 25);
   const std::vector<std::string> said = messages(3);
-  EXPECT_EQ(said[0], "K" + std::to_string(weapon.kind) + "(a)を打撃用に装備した。");
-  EXPECT_EQ(said[1], "K" + std::to_string(inventory_slots[SLOT_BODY].kind) + "(g)を装備した。");
-  EXPECT_EQ(said[2], "K" + std::to_string(inventory_slots[SLOT_BOW].kind) + "(b)を射撃用に装備した。");
+  EXPECT_EQ(said[0], full_name(weapon) + "(a)を打撃用に装備した。");
+  EXPECT_EQ(said[1], full_name(inventory_slots[SLOT_BODY]) + "(g)を装備した。");
+  EXPECT_EQ(said[2], full_name(inventory_slots[SLOT_BOW]) + "(b)を射撃用に装備した。");
   EXPECT_TRUE(player->pending_update_flags & update_bonuses);
 }
 
 TEST_F(birth_kit_test, food_and_torches) {
   for (int i = 0; i < 30; i++) {
-    carried.clear();
+    for (object_record &slot : inventory_slots) clear_object_record(&slot);
+    player->pack_count = 0;
     give_starting_food_and_torches();
-    ASSERT_EQ(carried.size(), 2u);
-    EXPECT_EQ(carried[0].tval, 80);
-    EXPECT_EQ(carried[0].sval, 35);
-    EXPECT_GE(carried[0].number, 3);
-    EXPECT_LE(carried[0].number, 7);
-    EXPECT_EQ(carried[1].tval, 39);
-    EXPECT_GE(carried[1].number, 3);
-    EXPECT_LE(carried[1].number, 7);
-    EXPECT_GE(carried[1].timeout, 1500);
-    EXPECT_LE(carried[1].timeout, 3500);
-    EXPECT_EQ(carried[1].timeout % 500, 0);
+    const std::vector<carried_item> pack = carried();
+    ASSERT_EQ(pack.size(), 2u);
+    EXPECT_EQ(pack[0].tval, 80);
+    EXPECT_EQ(pack[0].sval, 35);
+    EXPECT_GE(pack[0].number, 3);
+    EXPECT_LE(pack[0].number, 7);
+    EXPECT_EQ(pack[1].tval, 39);
+    EXPECT_GE(pack[1].number, 3);
+    EXPECT_LE(pack[1].number, 7);
+    EXPECT_GE(pack[1].timeout, 1500);
+    EXPECT_LE(pack[1].timeout, 3500);
+    EXPECT_EQ(pack[1].timeout % 500, 0);
   }
 }
 
@@ -115,9 +113,10 @@ TEST_F(birth_kit_test, a_missing_kind_is_skipped_and_a_taken_slot_sends_the_item
   EXPECT_EQ(inventory_slots[SLOT_WEAPON].kind, 0);
   EXPECT_EQ(inventory_slots[SLOT_BOW].tval, 19);
   EXPECT_EQ(player->equipment_count, 1);
-  ASSERT_EQ(carried.size(), 2u);
-  EXPECT_EQ(carried[0].tval, 19);  // the sling that found its slot taken
-  EXPECT_EQ(carried[1].tval, 16);
+  const std::vector<carried_item> pack = carried();
+  ASSERT_EQ(pack.size(), 2u);
+  EXPECT_EQ(pack[0].tval, 19);  // the sling that found its slot taken, and the shots
+  EXPECT_EQ(pack[1].tval, 16);
   for (const std::string &m : messages(3)) EXPECT_EQ(m.find("アイテムがない"), std::string::npos);
 }
 

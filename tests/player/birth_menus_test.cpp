@@ -1,12 +1,23 @@
 // The birth menus, the wipe of a new game and the whole new-character sequence.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "birth_fixture.h"
+#include "data/allocation.h"
+#include "commands/notes.h"
 #include "commands/theft_and_traps.h"
+#include "game/game_state.h"
+#include "monsters/monster.h"
+#include "monsters/monster_lore.h"
 #include "data/flag_names.h"
+#include "data/library_paths.h"
 #include "data/object_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/level_links.h"
@@ -18,7 +29,6 @@
 #include "support/random.h"
 #include "testing/random_sequence.h"
 #include "town/store.h"
-#include "data/allocation.h"
 
 namespace {
 
@@ -99,19 +109,48 @@ TEST_F(birth_menu_test, a_single_entry_is_returned_at_once_and_ctrl_x_quits) {
   EXPECT_THROW(run(), birth_quit);
 }
 
-std::string help_anchor;
-int options_menus;
-void record_help(const char *file) { help_anchor = file ? file : "(general)"; }
-void count_options_menu() { options_menus++; }
+// At each wait that ran out of keys: what row 2 showed (the help viewer's first line of text,
+// the options menu's title), and the next answer is typed.
+std::vector<std::string> rows_at_waits;
+std::string answers;
+void note_row_and_answer(memory_term *memory) {
+  std::string row = memory_term_display_row(memory, 2);
+  row.erase(row.find_last_not_of(' ') + 1);
+  rows_at_waits.push_back(row);
+  if (answers.empty()) return;
+  memory_term_type(memory, answers.data(), 1);
+  answers.erase(0, 1);
+}
 
-TEST_F(birth_menu_test, help_names_the_current_entry_and_equals_opens_the_options) {
-  birth_links.show_help_file = record_help;
-  birth_links.open_options_menu = count_options_menu;
-  options_menus = 0;
-  type("22?=\r");
+TEST_F(birth_menu_test, help_opens_at_the_current_entry_and_equals_opens_the_options) {
+  // A help file with an anchor for the third entry, longer than a page (a page never starts
+  // past the last full one).
+  char directory[] = "/tmp/tessarine-birth-help-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string file = std::string(directory) + "/birth.txt";
+  std::FILE *help = std::fopen(file.c_str(), "w");
+  ASSERT_NE(help, nullptr);
+  std::fputs("Birth\n***** <E01>\nEntry one\n***** <E02>\nEntry two\n", help);
+  for (int line = 0; line < 40; line++) std::fputs("more\n", help);
+  std::fclose(help);
+  char *saved_help_dir = help_dir;
+  help_dir = directory;
+  rows_at_waits.clear();
+  // The viewer is left with Escape, '=' opens the options menu, left with Escape, and Return
+  // chooses the entry.
+  answers = "\x1b=\x1b\r";
+  memory.starved_hook = note_row_and_answer;
+
+  type("22?");
   EXPECT_EQ(run(), 2);
-  EXPECT_EQ(help_anchor, "birth.txt#E02");
-  EXPECT_EQ(options_menus, 1);
+
+  memory.starved_hook = nullptr;
+  help_dir = saved_help_dir;
+  std::remove(file.c_str());
+  rmdir(directory);
+  ASSERT_EQ(rows_at_waits.size(), 4u);
+  EXPECT_EQ(rows_at_waits[0], "Entry two") << "the viewer starts at the entry's anchor";
+  EXPECT_NE(rows_at_waits[2].find("オプション"), std::string::npos) << rows_at_waits[2];
 }
 
 TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) {
@@ -142,8 +181,8 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   inventory_slots[3].kind = 7;
   inventory_slots[30].kind = 9;
   theft_alert_level = 4;
-  *dungeon_links.store_stock_bonus_counter = 50;
-  *birth_links.ghost_bones_number = 130;
+  store_stock_bonus_counter = 50;
+  ghost_bones_number = 130;
   object_generation_level = 9;
 
   player->sex = 1;
@@ -179,8 +218,8 @@ TEST_F(birth_menu_test, the_wipe_resets_the_player_and_the_world_of_a_new_game) 
   EXPECT_EQ(quests[2].active_level, 0);  // not a fixed quest
   EXPECT_EQ(quests[2].killed, 5);
   EXPECT_EQ(theft_alert_level, 0);
-  EXPECT_EQ(*dungeon_links.store_stock_bonus_counter, 0);
-  EXPECT_EQ(*birth_links.ghost_bones_number, 0);
+  EXPECT_EQ(store_stock_bonus_counter, 0);
+  EXPECT_EQ(ghost_bones_number, 0);
   EXPECT_EQ(object_generation_level, 0);
 }
 
@@ -202,8 +241,6 @@ protected:
   static shipped_data *data;
 };
 shipped_data *birth_sequence_test::data;
-
-int sequence_wipes;
 
 char letter_of(int entry) { return static_cast<char>(entry <= 25 ? 'a' + entry : 'A' + entry - 26); }
 
@@ -254,8 +291,10 @@ TEST_F(birth_sequence_test, every_race_and_class_of_the_data_can_be_made) {
 
 TEST_F(birth_sequence_test, escape_and_s_start_over_with_a_fresh_wipe) {
   start_random_sequence(43);
-  birth_links.clear_current_life_kills = [] { sequence_wipes++; };
-  sequence_wipes = 0;
+  // The wipe of a new life forgets this life's kills.
+  allocate_monster_lore(game_limits->monster_race_count);
+  lore_of_race(1)->kills_this_character = 7;
+  lore_of_race(1)->kills_all_characters = 9;
   // Escape in the class menu, then 'S' on the roll screen, then 's' at the confirmation, then
   // a character is accepted.
   type("aa\x1b" "aaa");
@@ -263,7 +302,9 @@ TEST_F(birth_sequence_test, escape_and_s_start_over_with_a_fresh_wipe) {
   type_after_bell("\rnHero\rs" "bab");
   type_after_bell("\rnHero\rx");
   start_new_character();
-  EXPECT_EQ(sequence_wipes, 4);
+  EXPECT_EQ(lore_of_race(1)->kills_this_character, 0);
+  EXPECT_EQ(lore_of_race(1)->kills_all_characters, 9);
+  release_monster_lore();
   EXPECT_EQ(player->sex, 1);
   EXPECT_EQ(player->player_class, 1);
 }
@@ -303,23 +344,39 @@ TEST_F(birth_sequence_test, the_race_menu_shows_the_race_and_the_class_menu_gray
   }
 }
 
-std::FILE *notes_file;
-std::FILE *make_notes() { return notes_file = std::tmpfile(); }
-std::FILE *no_notes() { return nullptr; }
+// While it lives, temporary files are made in a directory that does not exist.
+class temporary_files_impossible {
+ public:
+  temporary_files_impossible() {
+    const char *tmpdir = std::getenv("TMPDIR");
+    had_tmpdir = tmpdir != nullptr;
+    if (tmpdir) saved = tmpdir;
+    setenv("TMPDIR", "/nonexistent/tessarine-test", 1);
+  }
+  ~temporary_files_impossible() {
+    if (had_tmpdir) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+ private:
+  bool had_tmpdir = false;
+  std::string saved;
+};
 
 TEST_F(birth_sequence_test, notes_file_gets_its_header_or_its_failure_is_fatal) {
   start_random_sequence(47);
   set_option(OPT_BIRTH_TAKE_NOTES, true);
-  birth_links.create_notes_file = make_notes;
   type("aaa");
   type_after_bell("\rnHero\r ");
   start_new_character();
   ASSERT_NE(notes_file, nullptr);
-  std::rewind(notes_file);
-  char text[1024] = {};
-  const std::size_t read = std::fread(text, 1, sizeof text - 1, notes_file);
-  std::fclose(notes_file);
-  const std::string notes(text, read);
+  std::fflush(notes_file);
+  std::string notes;
+  {
+    std::ifstream in(notes_file_path, std::ios::binary);
+    notes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  close_and_delete_notes_file();
   const std::string race_jp = p_race_names + p_race_array[0].name_jp;
   const std::string class_jp = p_class_names + p_class_array[0].name_jp;
   EXPECT_EQ(notes.rfind(race_jp + "の" + class_jp + "、Hero\n", 0), 0u) << notes;
@@ -327,10 +384,12 @@ TEST_F(birth_sequence_test, notes_file_gets_its_header_or_its_failure_is_fatal) 
                        "\n                   CHAR.  \n|   TURN  | DEPTH |LEVEL| EVENT\n" +
                        std::string(60, '=') + "\n"),
             std::string::npos);
-  // The five separators are in the log.
-  EXPECT_EQ(messages(5), (std::vector<std::string>{" ", "  ", "====================", "  ", " "}));
+  // The five separators are in the log, before the starting kit's messages.
+  const std::vector<std::string> logged = messages(20);
+  const std::vector<std::string> separators{" ", "  ", "====================", "  ", " "};
+  EXPECT_NE(std::search(logged.begin(), logged.end(), separators.begin(), separators.end()), logged.end());
 
-  birth_links.create_notes_file = no_notes;
+  temporary_files_impossible no_temporary_files;
   type("aaa");
   type_after_bell("\rnHero\r ");
   try {

@@ -49,6 +49,7 @@
 #include "support/random.h"
 #include "terminal/term.h"
 #include "testing/key_reader_state.h"
+#include "testing/world/link_census.h"
 
 namespace fs = std::filesystem;
 
@@ -62,46 +63,13 @@ std::string library_root;
 // the game and read the pref files, so
 // that the tests of other suites find them as they left them.
 struct saved_state {
-  interface_links_record interface = interface_links;
-  pref_targets_record pref = pref_targets;
-  dungeon_links_record dungeon = dungeon_links;
-  game_links_record game = game_links;
-  command_links_record command = command_links;
-  player_links_record player_side = player_links;
-  birth_links_record birth = birth_links;
-  monster_links_record monster = monster_links;
-  object_links_record object = object_links;
-  placement_links_record placement = placement_links;
-  flavor_links_record flavor = flavor_links;
-  make_object_links_record make_object = make_object_links;
-  apply_magic_links_record apply_magic = apply_magic_links;
-  character_name_links_record character_name = character_name_links;
-  message_commands_links_record message_commands = message_commands_links;
-  options_menu_links_record options_menu = options_menu_links;
-  command_handler_table handlers = command_handlers;
+  saved_link_records links;  // put back when the saved state goes
   const char *system_name = pref_system_name;
   uint8_t colors[256][4];  // the pref files the start-up reads set colors
 
   saved_state() { std::memcpy(colors, color_table, sizeof colors); }
 
   void restore() const {
-    interface_links = interface;
-    pref_targets = pref;
-    dungeon_links = dungeon;
-    game_links = game;
-    command_links = command;
-    player_links = player_side;
-    birth_links = birth;
-    monster_links = monster;
-    object_links = object;
-    placement_links = placement;
-    flavor_links = flavor;
-    make_object_links = make_object;
-    apply_magic_links = apply_magic;
-    character_name_links = character_name;
-    message_commands_links = message_commands;
-    options_menu_links = options_menu;
-    command_handlers = handlers;
     pref_system_name = system_name;
     std::memcpy(color_table, colors, sizeof colors);
   }
