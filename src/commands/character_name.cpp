@@ -7,6 +7,7 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "objects/random_names.h"
 #include "player/options.h"
 #include "savefile/savefile.h"
 #include "support/files.h"
@@ -29,10 +30,6 @@ void base_name_to_file_name(const char *base, char *file_name, std::size_t size)
     if (static_cast<unsigned char>(*p) >= 0x80) *p = '_';
 }
 }  // namespace
-
-character_name_links_record character_name_links = {nullptr};
-
-void reset_character_name_links() { character_name_links = {nullptr}; }
 
 int make_base_name(const char *name, char *out, std::size_t size) {
   // Every byte of the name becomes one byte of the result, so the whole name fits here; the
@@ -98,12 +95,12 @@ void prompt_character_name() {
     put_text(prompt, 23, 1);
     for (;;) {
       char name[CHARACTER_NAME_SIZE] = "";
-      // Without a random-name generator there is nothing to offer: type the name instead.
-      if (!character_name_links.copy_random_word) {
+      // Without the letter statistics there is nothing to offer: type the name instead.
+      if (!random_names_available()) {
         manual = true;
         break;
       }
-      character_name_links.copy_random_word(name, sizeof name);
+      copy_random_word(name, sizeof name);
       clear_rows_from(22);
       put_text("名前:", 22, 10);
       put_text(name, 22, 25);

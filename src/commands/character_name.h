@@ -8,17 +8,6 @@
 
 constexpr std::size_t BASE_NAME_MAX_BYTES = 8;
 
-// Links to what other modules own: the random-name generator (null: no random names, the
-// prompt goes to manual entry).
-struct character_name_links_record {
-  void (*copy_random_word)(char *buffer, std::size_t size);
-};
-
-extern character_name_links_record character_name_links;
-
-// Puts the links back to no random names.
-void reset_character_name_links();
-
 // Builds the base name from the character name into the options record: letters and digits
 // are kept, a valid double-byte character is kept whole, every other byte becomes '_', the
 // result is cut to 8 bytes without splitting a character and an empty one becomes "PLAYER".

@@ -24,6 +24,7 @@
 #include "objects/object_flags.h"
 #include "objects/object_name.h"
 #include "objects/object_value.h"
+#include "objects/random_artifacts.h"
 #include "player/player.h"
 #include "support/format.h"
 #include "terminal/term.h"
@@ -225,7 +226,7 @@ void roll_statistics(const object_record &object) {
         default: other++; break;
       }
     }
-    if (rolled.artifact && object_links.clear_runtime_artifact) object_links.clear_runtime_artifact(rolled.artifact, false);
+    if (rolled.artifact) clear_runtime_artifact(rolled.artifact, false);
     for (std::size_t a = 0; a < created.size(); a++) artifact_array[a].created = created[a];
     if (rolls < 100 || rolls % 100 == 0) {
       format_bounded(line, sizeof line, "Rolls: %ld, Matches: %ld, Better: %ld, Worse: %ld, Other: %ld", rolls, matches,

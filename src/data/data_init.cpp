@@ -19,6 +19,8 @@
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "interface/pref_file.h"
+#include "objects/random_artifacts.h"
+#include "objects/random_names.h"
 #include "support/files.h"
 #include "support/format.h"
 #include "support/memory.h"
@@ -288,8 +290,8 @@ void init_game_data() {
     show_progress("[ユーザ定義ファイルの読込中...]", false);
     load_pref_file("pref.prf");
     show_progress("[ランダムアーティファクトテーブルの初期化中...]", true);
-    if (init_names_data() != 0) quit_program("ランダム名生成関連初期化不能");
-    init_random_artifact_tables();
+    if (init_names_data() != 0 || !random_names_available()) quit_program("ランダム名生成関連初期化不能");
+    init_random_artifacts();
     show_progress("[初期化終了]", true);
 }
 
@@ -306,7 +308,7 @@ void free_game_data() {
     free_level_arrays();
     free_message_log();
     free_string_table();
-    free_random_artifact_tables();
+    free_random_artifacts();
     static const data_file_id free_order[] = {
         DATA_FILE_FLAVOR,   DATA_FILE_COST_ADJ, DATA_FILE_SHOP_OWN, DATA_FILE_P_CLASS, DATA_FILE_P_RACE,
         DATA_FILE_P_HIST,   DATA_FILE_VAULT,    DATA_FILE_MONSTER,  DATA_FILE_EGO_ITEM, DATA_FILE_ARTIFACT,

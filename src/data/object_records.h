@@ -71,7 +71,7 @@ struct artifact_record {
     std::uint8_t level;
     std::uint8_t rarity;
     std::uint8_t created;              // number made so far (0 or 1)
-    std::uint8_t reserved_a;
+    std::uint8_t found;                // run time: set with created when a run-time artifact is made
     std::uint8_t activation;           // position in activation_names
     std::uint8_t reserved_b;
     std::int16_t recharge_base;

@@ -159,7 +159,7 @@ template <class Io> void walk(Io &io, artifact_record &r) {
     io.u8(r.level);
     io.u8(r.rarity);
     io.u8(r.created);
-    io.reserved(&r.reserved_a, 1);
+    io.u8(r.found);
     io.u8(r.activation);
     io.reserved(&r.reserved_b, 1);
     io.i16(r.recharge_base);

@@ -22,7 +22,3 @@ void free_store_arrays() { release_store_array(); }
 
 // The options.
 void reset_options_and_window_flags() { init_options(); }
-
-// Random artifacts.
-int init_random_artifact_tables() { return 0; }
-void free_random_artifact_tables() {}

@@ -33,7 +33,3 @@ void free_autoinscriptions();
 
 // Every option takes its default and the window flags of all 8 terminals are cleared.
 void reset_options_and_window_flags();
-
-// The random-artifact tables; 0 on success.
-int init_random_artifact_tables();
-void free_random_artifact_tables();

@@ -22,7 +22,6 @@ struct game_links_record {
 
   // --- Game start and end -----------------------------------------------------------------
   void (*start_new_character)();
-  void (*randomize_standard_artifacts)(uint32_t seed, bool enabled);
 
   // --- Objects ------------------------------------------------------------------------------
   // Drops (a copy of) an object near a grid: the pack's overflow item.

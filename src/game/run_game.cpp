@@ -26,6 +26,7 @@
 #include "objects/flavors.h"
 #include "objects/make_object.h"
 #include "objects/object.h"
+#include "objects/random_artifacts.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
 #include "player/options.h"
@@ -105,9 +106,7 @@ void start_new_game() {
   town_seed = static_cast<uint32_t>(random_below(SEED_BOUND));
   random_artifact_seed = static_cast<uint32_t>(random_below(SEED_BOUND));
   if (game_links.start_new_character) game_links.start_new_character();
-  if (is_option_on(OPT_ADULT_RAND_ARTIFACTS) && game_links.randomize_standard_artifacts) {
-    game_links.randomize_standard_artifacts(random_artifact_seed, true);
-  }
+  randomize_standard_artifacts(random_artifact_seed, is_option_on(OPT_ADULT_RAND_ARTIFACTS));
   game_turn = 1;
 }
 

@@ -13,10 +13,10 @@
 #include "monsters/detection.h"
 #include "monsters/place_monster.h"
 #include "monsters/teleport.h"
-#include "objects/apply_magic.h"
 #include "objects/floor_pile.h"
 #include "objects/make_object.h"
 #include "objects/object.h"
+#include "objects/random_artifacts.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -49,8 +49,7 @@ void create_artifact_by_scroll() {
       made = true;
     }
   }
-  if (made && apply_magic_links.make_random_artifact &&
-      apply_magic_links.make_random_artifact(&object, power, true)) {
+  if (made && make_random_artifact(&object, power, true)) {
     drop_object_nearby(&object, -1, player->row, player->col);
     return;
   }

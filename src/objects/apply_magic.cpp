@@ -14,11 +14,10 @@
 #include "objects/object_flags.h"
 #include "objects/object_name.h"
 #include "objects/object_value.h"
+#include "objects/random_artifacts.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
-
-apply_magic_links_record apply_magic_links = {};
 
 namespace {
 
@@ -315,8 +314,7 @@ bool try_standard_artifact(object_record *object) {
       random_below(level + 50) == 0) {
     int target = level + 10;
     while (random_below(25) == 0) target += 25;
-    if (apply_magic_links.make_random_artifact && apply_magic_links.make_random_artifact(object, target, false))
-      return true;
+    if (make_random_artifact(object, target, false)) return true;
   }
 
   if (object->number != 1) return false;

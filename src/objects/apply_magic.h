@@ -8,14 +8,6 @@
 
 #include "objects/object.h"
 
-// Links to routines other modules own; a null hook does what its comment says.
-struct apply_magic_links_record {
-  // Makes the object a new random artifact of about the target power (named asks the player
-  // for a name); false when none was made. Null makes none.
-  bool (*make_random_artifact)(object_record *object, int target_power, bool named);
-};
-extern apply_magic_links_record apply_magic_links;
-
 // Applies magic to a new object made at the level: okay allows artifacts, good and great ask
 // for a good or great object.
 void give_object_magic(object_record *object, int level, bool okay, bool good, bool great);

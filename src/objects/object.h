@@ -177,9 +177,6 @@ struct object_links_record {
   int16_t *(*monster_first_carried)(int monster);
   // The grid of a live monster; false when the index names none.
   bool (*monster_grid)(int monster, int *row, int *col);
-  // Releases a run-time artifact record (nothing for fixed artifacts; the quest slot only
-  // when forced).
-  void (*clear_runtime_artifact)(int artifact, bool force);
   // Orders a grid's pile so that objects of aware kinds set to squelch come last.
   void (*sort_floor_pile_for_squelch)(int row, int col);
 };

@@ -11,6 +11,7 @@
 #include "interface/prompts.h"
 #include "objects/object.h"
 #include "objects/place_links.h"
+#include "objects/random_artifacts.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/memory.h"
@@ -230,8 +231,8 @@ void clear_all_objects() {
     }
     int16_t *head = pile_head_of(object);
     if (head) *head = 0;
-    if (object->artifact != 0 && object_links.clear_runtime_artifact) {
-      object_links.clear_runtime_artifact(object->artifact, false);
+    if (object->artifact != 0) {
+      clear_runtime_artifact(object->artifact, false);
     }
     clear_object_record(object);
   }

@@ -10,10 +10,10 @@
 #include "objects/floor_pile.h"
 #include "objects/make_object.h"
 #include "objects/object_value.h"
+#include "objects/random_artifacts.h"
 #include "support/random.h"
 
 int16_t forced_coin_type = 0;
-placement_links_record placement_links;
 
 namespace {
 
@@ -71,8 +71,8 @@ void place_random_gold(int y, int x) {
 }
 
 void place_quest_artifact(int y, int x) {
-  if (!empty_floor(y, x) || !placement_links.make_quest_artifact_object) return;
+  if (!empty_floor(y, x)) return;
   object_record artifact{};
-  placement_links.make_quest_artifact_object(&artifact);
+  make_quest_artifact_object(&artifact);
   if (artifact.kind) place_on_grid(y, x, &artifact);
 }

@@ -21,9 +21,3 @@ void place_random_object(int y, int x, bool good, bool great, int drop_theme);
 void place_random_gold(int y, int x);
 void place_quest_artifact(int y, int x);
 
-// Links to routines other modules own; a null hook does nothing.
-struct placement_links_record {
-  // Makes the object the guild quest's artifact (its record already made for the quest).
-  void (*make_quest_artifact_object)(object_record *object);
-};
-extern placement_links_record placement_links;

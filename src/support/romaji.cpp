@@ -58,6 +58,11 @@ char transliteration_buffers[2][transliteration_size];
 // character its replacement is written, otherwise the character is copied. Output that would
 // pass the buffer is dropped whole characters at a time.
 void apply_rule(const romaji_rule &rule, const char *source, char *destination) {
+    // Most rules do not occur in a word at all: then the word passes unchanged.
+    if (!std::strstr(source, rule.pattern)) {
+        std::strcpy(destination, source);
+        return;
+    }
     std::size_t pattern_length = std::strlen(rule.pattern);
     std::size_t replacement_length = std::strlen(rule.replacement);
     std::size_t written = 0;

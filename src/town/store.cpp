@@ -13,6 +13,7 @@
 #include "objects/apply_magic.h"
 #include "objects/make_object.h"
 #include "objects/object_value.h"
+#include "objects/random_artifacts.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -422,7 +423,7 @@ void delete_random_store_item(int store) {
     n = 1;
   }
   if (is_device(o.tval) && o.number) o.pval = static_cast<int16_t>(o.pval - o.pval * n / o.number);
-  if (o.artifact && object_links.clear_runtime_artifact) object_links.clear_runtime_artifact(o.artifact, false);
+  if (o.artifact) clear_runtime_artifact(o.artifact, false);
   change_store_entry_quantity(entry, -n);
   remove_empty_store_entry(entry);
 }

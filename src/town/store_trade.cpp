@@ -16,6 +16,7 @@
 #include "objects/object_name.h"
 #include "objects/object_value.h"
 #include "objects/pack.h"
+#include "objects/random_artifacts.h"
 #include "player/player.h"
 #include "support/random.h"
 #include "town/store.h"
@@ -293,7 +294,7 @@ void turn_over_store_stock(int store) {
     for (int k = s.stock_count - 1; k >= 0; k--) {
       object_record &o = s.stock[k];
       if (!kind_sold_in_shops(&o)) continue;
-      if (o.artifact && object_links.clear_runtime_artifact) object_links.clear_runtime_artifact(o.artifact, false);
+      if (o.artifact) clear_runtime_artifact(o.artifact, false);
       o.number = 0;
       remove_empty_store_entry(k);
     }

@@ -5,6 +5,7 @@
 #include "command_fixture.h"
 #include "commands/character_name.h"
 #include "data/library_paths.h"
+#include "data/world_records.h"
 #include "player/options.h"
 #include "savefile/savefile.h"
 
@@ -19,13 +20,11 @@ std::string base_name_of(const std::string &name) {
 class character_name_test : public command_test {
 protected:
   character_name_test() {
-    reset_character_name_links();
     savefile_path[0] = 0;
     set_library_paths("/games/lib/");
   }
   ~character_name_test() override {
     free_library_paths();
-    reset_character_name_links();
     savefile_path[0] = 0;
   }
   void set_name(const std::string &name) {
@@ -126,13 +125,23 @@ TEST_F(character_name_test, without_the_flag_the_path_stays) {
   EXPECT_EQ(path(), "/games/lib/save/First");
 }
 
-void fixed_random_word(char *buffer, std::size_t size) {
-  static int calls;
-  std::snprintf(buffer, size, "%s", calls++ % 2 ? "Aranel" : "Borin");
-}
+// Letter statistics of two words, so that every random name is one of them.
+class two_word_names {
+ public:
+  two_word_names() : saved(name_trigram_counts) {
+    count_name_trigrams("Aranel", &table);
+    count_name_trigrams("Borin", &table);
+    name_trigram_counts = &table;
+  }
+  ~two_word_names() { name_trigram_counts = saved; }
+
+ private:
+  names_table table{};
+  names_table *saved;
+};
 
 TEST_F(character_name_test, random_name_is_accepted_with_y_and_leaves_the_path) {
-  character_name_links.copy_random_word = fixed_random_word;
+  two_word_names names;
   set_name("Old");
   derive_base_name(true);
   // 'x' is ignored at the first question; the first name is refused with a space.
@@ -152,7 +161,7 @@ TEST_F(character_name_test, typed_name_and_escape) {
   EXPECT_STREQ(options->base_name, "Bob");
 
   // From the random names, 'm' goes to manual entry; Escape keeps the name.
-  character_name_links.copy_random_word = fixed_random_word;
+  two_word_names names;
   type("ym\x1b");
   prompt_character_name();
   EXPECT_STREQ(options->character_name, "Bob");

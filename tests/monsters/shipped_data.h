@@ -14,7 +14,8 @@
 inline bool load_shipped_monster_data() {
   static shipped_data_set files("monsters",
                                 {DATA_FILE_LIMITS, DATA_FILE_TERRAIN, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
-                                 DATA_FILE_EGO_ITEM, DATA_FILE_MONSTER, DATA_FILE_VAULT, DATA_FILE_FLAVOR},
+                                 DATA_FILE_EGO_ITEM, DATA_FILE_MONSTER, DATA_FILE_VAULT, DATA_FILE_FLAVOR,
+                                 DATA_FILE_NAMES},
                                 SHIPPED_ALLOCATION_TABLES);
   return files.load();
 }

@@ -42,6 +42,7 @@ struct published_arrays {
 } loaded;
 std::vector<object_kind> loaded_kinds;
 std::vector<ego_item_record> loaded_egos;
+std::vector<artifact_record> loaded_artifacts;
 
 void remember_arrays() {
   loaded = {game_limits,     terrain_array,      object_kind_array, object_kind_names, object_kind_text,
@@ -73,7 +74,8 @@ void republish_arrays() {
 // The shipped data text files, loaded from a private library root kept for the tests' own files.
 shipped_data_set shipped_files("objmake",
                                {DATA_FILE_LIMITS, DATA_FILE_TERRAIN, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
-                                DATA_FILE_EGO_ITEM, DATA_FILE_MONSTER, DATA_FILE_FLAVOR},
+                                DATA_FILE_EGO_ITEM, DATA_FILE_MONSTER, DATA_FILE_P_CLASS, DATA_FILE_FLAVOR,
+                                DATA_FILE_NAMES},
                                SHIPPED_ALLOCATION_TABLES | SHIPPED_KEEP_ROOT);
 
 // Loads the files on first use and remembers the arrays as loaded.
@@ -83,6 +85,7 @@ bool load_shipped_data() {
     remember_arrays();
     loaded_kinds.assign(object_kind_array, object_kind_array + game_limits->object_kind_count);
     loaded_egos.assign(ego_item_array, ego_item_array + game_limits->ego_item_count);
+    loaded_artifacts.assign(artifact_array, artifact_array + game_limits->artifact_count);
     return true;
   }();
   return ready;
@@ -113,9 +116,9 @@ void ObjectMaking::SetUp() {
   special_level_flag = 0;
   store_stock_bonus_counter = 0;
   reset_flavor_links();
-  apply_magic_links = apply_magic_links_record{};
   clear_kind_filter();
-  for (int i = 0; i < game_limits->artifact_count; i++) artifact_array[i].created = 0;
+  // Objects made during a test may become artifacts of the run-time range.
+  std::copy(loaded_artifacts.begin(), loaded_artifacts.end(), artifact_array);
   saved_random_mode = random_quick_mode;
   saved_random_value = random_quick_value;
   std::copy(random_state, random_state + random_state_words, saved_random_words);
@@ -130,6 +133,7 @@ void ObjectMaking::TearDown() {
   free_message_log();
   *interface_links.game_started = 0;
   clear_kind_filter();
+  std::copy(loaded_artifacts.begin(), loaded_artifacts.end(), artifact_array);
   object_generation_context = GENERATION_FOR_LEVEL;
   object_generation_level = 0;
   store_stock_bonus_counter = 0;

@@ -12,7 +12,6 @@
 #include "player/player.h"
 
 ObjectWorld::fake_monster ObjectWorld::monsters[3];
-std::vector<int> ObjectWorld::released_artifacts;
 std::vector<int> ObjectWorld::sorted_piles;
 
 namespace {
@@ -36,10 +35,6 @@ bool fake_monster_grid(int monster, int *row, int *col) {
   *row = ObjectWorld::monsters[monster].row;
   *col = ObjectWorld::monsters[monster].col;
   return true;
-}
-
-void record_release(int artifact, bool force) {
-  if (!force) ObjectWorld::released_artifacts.push_back(artifact);
 }
 
 void record_sort(int row, int col) { ObjectWorld::sorted_piles.push_back(row * 256 + col); }
@@ -95,12 +90,10 @@ void ObjectWorld::SetUp() {
 
   monsters[1] = {0, 5, 5};
   monsters[2] = {0, 15, 35};
-  released_artifacts.clear();
   sorted_piles.clear();
   object_links = object_links_record{};
   object_links.monster_first_carried = fake_first_carried;
   object_links.monster_grid = fake_monster_grid;
-  object_links.clear_runtime_artifact = record_release;
   object_links.sort_floor_pile_for_squelch = record_sort;
   make_list(64);
   for (object_record &slot : inventory_slots) clear_object_record(&slot);

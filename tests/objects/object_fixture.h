@@ -71,6 +71,5 @@ class ObjectWorld : public ::testing::Test {
     int row, col;
   };
   static fake_monster monsters[3];              // 1 and 2 are live
-  static std::vector<int> released_artifacts;   // clear_runtime_artifact calls
   static std::vector<int> sorted_piles;         // row * 256 + col of each squelch sort
 };

@@ -252,7 +252,6 @@ TEST_F(ObjectList, WipingTheListReturnsUnknownArtifactsOnlyBeforeALevelOrWithPre
     make_list(64);
     clear_level_grids();
     monsters[1].first_carried = 0;
-    released_artifacts.clear();
     artifacts[FIXTURE_ARTIFACT].created = 1;
     set_option(OPT_ADULT_PRESERVE, c.preserve);
     level_ready = c.level;
@@ -263,7 +262,6 @@ TEST_F(ObjectList, WipingTheListReturnsUnknownArtifactsOnlyBeforeALevelOrWithPre
     clear_all_objects();
     EXPECT_EQ(artifacts[FIXTURE_ARTIFACT].created, c.created_after)
         << "known " << c.known << " preserve " << c.preserve << " level " << c.level;
-    EXPECT_THAT(released_artifacts, ElementsAre(FIXTURE_ARTIFACT));
     EXPECT_EQ(grid_object[4][4], 0);
     EXPECT_EQ(monsters[1].first_carried, 0);
     EXPECT_EQ(object_list[1].kind, 0);
@@ -271,4 +269,18 @@ TEST_F(ObjectList, WipingTheListReturnsUnknownArtifactsOnlyBeforeALevelOrWithPre
     EXPECT_EQ(live_object_count, 0);
     EXPECT_EQ(object_list_high_water, 1);
   }
+}
+
+TEST_F(ObjectList, WipingTheListReleasesRunTimeArtifacts) {
+  // Record 0 is the quest slot, so the fixture's artifact is one made during play.
+  limits.artifact_count = 2;
+  limits.artifact_range_end[0] = limits.artifact_range_end[1] = 0;
+  limits.artifact_range_end[2] = 1;
+  artifacts[FIXTURE_ARTIFACT].tval = TVAL_SWORD;
+  artifacts[FIXTURE_ARTIFACT].sval = 1;
+  int a = place(KIND_DAGGER, 4, 4);
+  object_list[a].artifact = FIXTURE_ARTIFACT;
+  clear_all_objects();
+  EXPECT_EQ(artifacts[FIXTURE_ARTIFACT].tval, 0);
+  EXPECT_EQ(artifacts[FIXTURE_ARTIFACT].sval, 0);
 }

@@ -9,6 +9,7 @@
 #include "objects/floor_pile.h"
 #include "objects/make_object.h"
 #include "objects/place_objects.h"
+#include "objects/random_artifacts.h"
 #include "player/player.h"
 
 namespace {
@@ -28,11 +29,9 @@ class PlaceObjects : public ObjectMaking {
                                    ? TERRAIN_PERMANENT_EDGE : TERRAIN_FLOOR);
     allocate_object_list(64);
     forced_coin_type = 0;
-    placement_links = placement_links_record{};
   }
   void TearDown() override {
     forced_coin_type = 0;
-    placement_links = placement_links_record{};
     release_object_list();
     clear_level_grids();
     ObjectMaking::TearDown();
@@ -49,9 +48,6 @@ class PlaceObjects : public ObjectMaking {
     return svals;
   }
 };
-
-object_record quest_object;
-void make_fake_quest_artifact(object_record *object) { *object = quest_object; }
 
 }  // namespace
 
@@ -137,17 +133,17 @@ TEST_F(PlaceObjects, ObjectPlacementGivesUpWhenNoKindCanBeMade) {
 }
 
 TEST_F(PlaceObjects, QuestArtifactJoinsThePileOrCanBeFoundAgain) {
-  place_quest_artifact(4, 4);  // no quest artifact maker: nothing
+  const int artifact = quest_artifact_index();
+  const artifact_record saved = artifact_array[artifact];
+  artifact_array[artifact] = artifact_record{};
+  place_quest_artifact(4, 4);  // no quest artifact made yet: nothing
   EXPECT_EQ(grid_object[4][4], 0);
 
-  const int artifact = game_limits->artifact_range_end[1];  // the quest slot
-  quest_object = fresh(kinds_of_tval(TVAL_SWORD).at(0));
-  quest_object.artifact = static_cast<uint8_t>(artifact);
-  artifact_array[artifact].created = 1;
-  placement_links.make_quest_artifact_object = make_fake_quest_artifact;
+  ASSERT_TRUE(make_quest_artifact_record(5));
   place_quest_artifact(4, 4);
   ASSERT_NE(grid_object[4][4], 0);
   EXPECT_EQ(object_list[grid_object[4][4]].artifact, artifact);
+  EXPECT_TRUE(object_list[grid_object[4][4]].state & OBJECT_STATE_QUEST_ITEM);
 
   allocate_object_list(1);  // no free slot
   clear_level_grids();
@@ -156,6 +152,7 @@ TEST_F(PlaceObjects, QuestArtifactJoinsThePileOrCanBeFoundAgain) {
   place_quest_artifact(4, 4);
   EXPECT_EQ(grid_object[4][4], 0);
   EXPECT_EQ(artifact_array[artifact].created, 0);
+  artifact_array[artifact] = saved;
 }
 
 TEST_F(PlaceObjects, AcquiredObjectsAreGoodAndLandNearby) {

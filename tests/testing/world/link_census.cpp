@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "commands/character_name.h"
 #include "commands/command_links.h"
 #include "commands/message_commands.h"
 #include "commands/options_menu.h"
@@ -14,10 +13,8 @@
 #include "interface/keys.h"
 #include "interface/pref_file.h"
 #include "monsters/monster.h"
-#include "objects/apply_magic.h"
 #include "objects/flavors.h"
 #include "objects/object.h"
-#include "objects/place_objects.h"
 #include "player/birth.h"
 #include "player/player_links.h"
 
@@ -91,7 +88,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<game_links_record> census("game_links", game_links, reset_game_links, out);
     census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting).LINK(fiddle_setting);
-    census.LINK(start_new_character).LINK(randomize_standard_artifacts);
+    census.LINK(start_new_character);
     census.LINK(drop_object_nearby);
     census.LINK(squelch_verdict).LINK(squelch_verdict_label).LINK(destroy_squelched_item);
     census.LINK(fail_active_quest);
@@ -143,18 +140,8 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   }
   {
     census_of<object_links_record> census("object_links", object_links, nullptr, out);
-    census.LINK(monster_first_carried).LINK(monster_grid).LINK(clear_runtime_artifact);
+    census.LINK(monster_first_carried).LINK(monster_grid);
     census.LINK(sort_floor_pile_for_squelch);
-    finish(census);
-  }
-  {
-    census_of<apply_magic_links_record> census("apply_magic_links", apply_magic_links, nullptr, out);
-    census.LINK(make_random_artifact);
-    finish(census);
-  }
-  {
-    census_of<placement_links_record> census("placement_links", placement_links, nullptr, out);
-    census.LINK(make_quest_artifact_object);
     finish(census);
   }
   {
@@ -165,12 +152,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<birth_links_record> census("birth_links", birth_links, reset_birth_links, out);
     census.LINK(reset_squelch);
-    finish(census);
-  }
-  {
-    census_of<character_name_links_record> census("character_name_links", character_name_links,
-                                                  reset_character_name_links, out);
-    census.LINK(copy_random_word);
     finish(census);
   }
   {
@@ -240,11 +221,8 @@ void reset_link_records_to_start() {
   reset_interface_links();
   monster_links = {};
   object_links = {};
-  apply_magic_links = {};
-  placement_links = {};
   reset_flavor_links();
   reset_birth_links();
-  reset_character_name_links();
   message_commands_links = {};
   options_menu_links = {};
   pref_targets = {};
@@ -259,11 +237,8 @@ struct saved_link_records::copies {
   interface_links_record interface = interface_links;
   monster_links_record monster = monster_links;
   object_links_record object = object_links;
-  apply_magic_links_record apply_magic = apply_magic_links;
-  placement_links_record placement = placement_links;
   flavor_links_record flavor = flavor_links;
   birth_links_record birth = birth_links;
-  character_name_links_record character_name = character_name_links;
   message_commands_links_record message_commands = message_commands_links;
   options_menu_links_record options_menu = options_menu_links;
   pref_targets_record targets = pref_targets;
@@ -280,11 +255,8 @@ saved_link_records::~saved_link_records() {
   interface_links = saved->interface;
   monster_links = saved->monster;
   object_links = saved->object;
-  apply_magic_links = saved->apply_magic;
-  placement_links = saved->placement;
   flavor_links = saved->flavor;
   birth_links = saved->birth;
-  character_name_links = saved->character_name;
   message_commands_links = saved->message_commands;
   options_menu_links = saved->options_menu;
   pref_targets = saved->targets;

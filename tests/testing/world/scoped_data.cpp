@@ -21,7 +21,7 @@ shipped_data::shipped_data() {
   for (const auto &entry : fs::directory_iterator(edit))
     if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), root + "edit/jp/" + entry.path().filename().string());
   set_library_paths(root.c_str());
-  for (int id = 0; id <= DATA_FILE_QUEST; id++)
+  for (int id = 0; id < DATA_FILE_COUNT; id++)
     if (init_data_file(static_cast<data_file_id>(id)) != 0) throw std::runtime_error("data file did not load");
 }
 
