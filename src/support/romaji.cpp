@@ -58,11 +58,6 @@ char transliteration_buffers[2][transliteration_size];
 // character its replacement is written, otherwise the character is copied. Output that would
 // pass the buffer is dropped whole characters at a time.
 void apply_rule(const romaji_rule &rule, const char *source, char *destination) {
-    // Most rules do not occur in a word at all: then the word passes unchanged.
-    if (!std::strstr(source, rule.pattern)) {
-        std::strcpy(destination, source);
-        return;
-    }
     std::size_t pattern_length = std::strlen(rule.pattern);
     std::size_t replacement_length = std::strlen(rule.replacement);
     std::size_t written = 0;
@@ -98,11 +93,23 @@ const char *romaji_to_katakana(const char *word) {
     current[length + 1] = '$';
     current[length + 2] = '\0';
     sjis_to_lower(current);
+    // Most rules cannot match the word at all (a byte of the pattern is missing from it): those
+    // leave the word as it is and are passed over.
+    bool present[256];
+    auto note_bytes = [&present](const char *text) {
+        std::memset(present, 0, sizeof present);
+        for (const char *p = text; *p; p++) present[static_cast<unsigned char>(*p)] = true;
+    };
+    note_bytes(current);
     for (const romaji_rule &rule : romaji_rules) {
+        bool possible = true;
+        for (const char *p = rule.pattern; *p && possible; p++) possible = present[static_cast<unsigned char>(*p)];
+        if (!possible || !std::strstr(current, rule.pattern)) continue;
         apply_rule(rule, current, other);
         char *swap = current;
         current = other;
         other = swap;
+        note_bytes(current);
     }
     return current;
 }
