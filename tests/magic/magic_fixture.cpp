@@ -86,6 +86,14 @@ void MagicWorld::SetUp() {
   races[RACE_DEMON] = make_race(RACE_DEMON, 'U', 5, 0, RF3_DEMON | RF3_EVIL);
   monster_race_array = races.data();
   monster_race_names = race_names;
+  saved_monster_alloc = monster_alloc_table;
+  saved_monster_alloc_count = monster_alloc_count;
+  monster_alloc_table = nullptr;
+  monster_alloc_count = 0;
+  saved_object_alloc = object_alloc_table;
+  saved_object_alloc_count = object_alloc_count;
+  object_alloc_table = nullptr;
+  object_alloc_count = 0;
 
   kinds.assign(KIND_COUNT, object_kind{});
   kinds[KIND_POTION] = make_kind(KIND_POTION, TVAL_POTION, 1);
@@ -192,6 +200,10 @@ void MagicWorld::TearDown() {
   object_links = object_links_record{};
   monster_links = monster_links_record{};
   reset_dungeon_links();
+  monster_alloc_table = saved_monster_alloc;
+  monster_alloc_count = saved_monster_alloc_count;
+  object_alloc_table = saved_object_alloc;
+  object_alloc_count = saved_object_alloc_count;
   monster_race_array = saved_races;
   monster_race_names = saved_race_names;
   object_kind_array = saved_kinds;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/allocation.h"
 #include "data/monster_race.h"
 #include "data/object_records.h"
 #include "data/world_records.h"
@@ -85,6 +86,9 @@ class MagicWorld : public ::testing::Test {
   char *saved_race_names = nullptr;
   object_kind *saved_kinds = nullptr;
   char *saved_kind_names = nullptr;
+  // The fixture's races and kinds have no allocation tables (a loaded game's are put aside).
+  alloc_entry *saved_monster_alloc = nullptr, *saved_object_alloc = nullptr;
+  uint16_t saved_monster_alloc_count = 0, saved_object_alloc_count = 0;
   memory_term screen;
   term_record *saved_term = nullptr;
 };
