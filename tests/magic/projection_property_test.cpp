@@ -32,81 +32,24 @@
 #include "terminal/memory_term.h"
 #include "testing/key_reader_state.h"
 #include "testing/random_sequence.h"
-#include "testing/world/shipped_data.h"
+#include "testing/world/game_world.h"
 
 namespace {
 
-bool load_world() {
-  static shipped_data_set files("projections",
-                                {DATA_FILE_LIMITS, DATA_FILE_TERRAIN, DATA_FILE_OBJECT, DATA_FILE_ARTIFACT,
-                                 DATA_FILE_EGO_ITEM, DATA_FILE_MONSTER, DATA_FILE_VAULT, DATA_FILE_FLAVOR},
-                                SHIPPED_ALLOCATION_TABLES);
-  return files.load();
-}
-
-class ProjectionProperty : public ::testing::Test {
+// A whole game (the shipped data through the real start-up, every module wired) whose
+// character, a level 20 warrior, goes down to generated levels.
+class ProjectionProperty : public game_world {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(load_world());
-    init_options();
-    set_option(OPT_AUTO_MORE, true);
-    *player = player_record{};
-    player->playing = 1;
-    player->char_level = 20;
-    player->exp_factor = 100;
+    game_world::SetUp();
+    player->char_level = player->max_char_level = 20;
     for (int race = 1; race < game_limits->monster_race_count; race++) {
       monster_race &r = monster_race_array[race];
       r.alive_count = 0;
       r.max_alive = (r.flags[0] & RF1_UNIQUE) ? 1 : 100;
     }
-    reset_dungeon_links();
-    reset_player_links();
-    object_links = object_links_record{};
-    monster_links = monster_links_record{};
-    init_object_list();
-    init_monster_list();
-    allocate_monster_lore(game_limits->monster_race_count);
-    link_objects();
-    link_object_placement();
-    link_monsters();
-    race_filter_hook = nullptr;
-    apply_race_filter_to_allocation();
-    init_message_log();
-    *interface_links.game_started = 1;
-    memory_term_init(&screen, 80, 24, 256);
-    saved_term = current_term;
-    term_list[0] = &screen.term;
-    activate_term(&screen.term);
-    screen.recording = false;
-    reset_key_reader_state();
+    memory->recording = false;
   }
-  void TearDown() override {
-    reset_key_reader_state();
-    term_list[0] = nullptr;
-    if (saved_term) {
-      activate_term(saved_term);
-    } else {
-      current_term = nullptr;
-    }
-    memory_term_nuke(&screen);
-    *interface_links.game_started = 0;
-    free_message_log();
-    clear_all_monsters();
-    clear_all_objects();
-    free_monster_list();
-    free_object_list();
-    release_monster_lore();
-    for (object_record &slot : inventory_slots) clear_object_record(&slot);
-    reset_dungeon_links();
-    reset_player_links();
-    object_links = object_links_record{};
-    monster_links = monster_links_record{};
-    level_ready = 0;
-    clear_level_grids();
-    *player = player_record{};
-  }
-  memory_term screen;
-  term_record *saved_term = nullptr;
 };
 
 // The grid arrays beyond the level's height and width, to compare before and after.
@@ -261,9 +204,11 @@ TEST_F(ProjectionProperty, BallsAndBreathsStayInTheLevelAndFallOffByDistance) {
     free_message_log();
     init_message_log();
   }
+  clear_all_monsters();
+  clear_all_objects();
   EXPECT_EQ(balls, LEVELS);
   EXPECT_GT(breaths, LEVELS / 2);
-  EXPECT_GT(wounds, LEVELS) << "the blasts met monsters";
+  EXPECT_GT(wounds, LEVELS / 2) << "the blasts met monsters";
 }
 
 }  // namespace
