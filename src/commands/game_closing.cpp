@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 
+#include "commands/death.h"
 #include "commands/notes.h"
 #include "commands/scores.h"
 #include "dungeon/grid.h"
@@ -33,14 +34,6 @@ void close_score_file() {
   score_file_descriptor = -1;
 }
 
-// The end of a dead character's game: its savefile is written without a level.
-void close_dead_character() {
-  if (!save_game()) {
-    print_message("セーブ失敗！");
-    flush_pending_message();
-  }
-}
-
 }  // namespace
 
 bool cmd_save_game() {
@@ -67,7 +60,7 @@ void close_game() {
   open_score_file();
 
   if (player->is_dead) {
-    close_dead_character();
+    close_dead_game();
   } else {
     cmd_save_game();
     put_text("リターンキーか ESC キーを押して下さい。", 0, 40);

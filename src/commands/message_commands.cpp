@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/html_screen_dump.h"
 #include "commands/pref_dump.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
@@ -13,6 +14,7 @@
 #include "interface/pref_file.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "monsters/player_ghost.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/files.h"
@@ -251,14 +253,12 @@ void report_level_feeling() {
 }
 
 void announce_player_ghost() {
-  const char *name = message_commands_links.level_ghost_name ? message_commands_links.level_ghost_name() : nullptr;
+  const char *name = level_ghost_name();
   if (!name || !name[0]) {
-    if (message_commands_links.clear_level_ghost_flag) message_commands_links.clear_level_ghost_flag();
+    clear_level_ghost();
     return;
   }
-  const char *race = message_commands_links.level_ghost_race_name
-                         ? message_commands_links.level_ghost_race_name(is_option_on(OPT_ENGLISH_MONSTER))
-                         : "";
+  const char *race = level_ghost_race_name(is_option_on(OPT_ENGLISH_MONSTER));
   print_message_format("%^s『%^s』が%s", race ? race : "", name, ghost_challenge_texts[random_below(14)]);
   flush_pending_message();
 }
@@ -322,9 +322,7 @@ void cmd_load_screen_dump() {
 void cmd_save_screen_html() {
   char name[256] = "dump.html";
   if (!prompt_for_text("ファイル: ", name, sizeof name)) return;
-  char path[max_path_length + 1];
-  if (!user_pref_file_path(name, path, sizeof path) || !message_commands_links.write_html_screen_dump ||
-      !message_commands_links.write_html_screen_dump(path)) {
+  if (!write_html_screen_dump(name)) {
     print_message("失敗!");
     return;
   }

@@ -7,20 +7,13 @@
 #include <cstddef>
 
 // What these commands need from modules written elsewhere. A null hook means the thing does
-// not exist: no theme names, no ghost on the level, no active quest, no HTML writer.
+// not exist: no theme names, no active quest.
 struct message_commands_links_record {
   // The name of a monster theme (English or Japanese).
   const char *(*monster_theme_name)(int theme, bool english);
-  // The player ghost of the level: its name (null or empty when the level has none), the name
-  // of its race, and the clearing of the level's ghost flag.
-  const char *(*level_ghost_name)();
-  const char *(*level_ghost_race_name)(bool english);
-  void (*clear_level_ghost_flag)();
   // The active quest: false when there is none; otherwise whether it is finished with the
   // reward waiting, and its description (mode 4) in buffer.
   bool (*describe_active_quest)(char *buffer, std::size_t size, bool *reward_waiting);
-  // Writes the screen as HTML to a path: true on success.
-  bool (*write_html_screen_dump)(const char *path);
 };
 
 extern message_commands_links_record message_commands_links;

@@ -6,6 +6,7 @@
 
 #include "commands/character_sheet.h"
 #include "commands/command_links.h"
+#include "commands/death.h"
 #include "commands/debug_commands.h"
 #include "commands/game_closing.h"
 #include "commands/grid_commands.h"
@@ -101,6 +102,7 @@ void fill_command_handlers() {
   h.activate = cmd_activate;
   // Keeping the game.
   h.save_game = [] { cmd_save_game(); };
+  h.end_character = cmd_end_character;
   // Settings, messages and files.
   h.options_menu = cmd_options_menu;
   h.visuals_menu = cmd_visuals_menu;

@@ -124,15 +124,5 @@ bool grid_open_for_monster(int race, int y, int x, bool allow_occupied, bool may
 // the monsters.
 void link_monsters();
 
-// --- Links to parts of the game that are built elsewhere ----------------------------------
-// Each owner fills its hooks when it starts; a null hook does nothing: no bones file can be
-// loaded, and the speed of a variable-speed monster does not vary.
-struct monster_links_record {
-  // Loads a bones file into a ghost race; false when none can be loaded.
-  bool (*load_ghost_into_race)(int race);
-};
-
-extern monster_links_record monster_links;
-
 // The name of a monster for messages (build_monster_name in its plain mode).
 void monster_name_for_message(char *out, int size, int m);

@@ -30,8 +30,6 @@ bool detection_this_turn = false;
 int16_t ghost_bones_number = 0;
 char ghost_name[GHOST_NAME_SIZE] = "";
 
-monster_links_record monster_links;
-
 void allocate_monster_list(int capacity) {
   release_monster_list();
   if (capacity < 1) capacity = 1;          // slot 0 always exists, never used

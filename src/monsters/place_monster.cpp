@@ -1,5 +1,6 @@
 // Creating monsters, groups, escorts, random placement, summons and breeding.
 #include "monsters/place_monster.h"
+#include "monsters/player_ghost.h"
 
 #include <cstring>
 #include <vector>
@@ -70,7 +71,7 @@ bool create_monster_on_grid(int y, int x, int race, bool asleep) {
   // Last, since loading a bones file rewrites the ghost race.
   if (race_has(r, 1, RF2_PLAYER_GHOST)) {
     if (ghost_on_level()) return false;
-    if (!monster_links.load_ghost_into_race || !monster_links.load_ghost_into_race(race)) return false;
+    if (!load_player_ghost(race, false)) return false;
   }
 
   monster_record record{};

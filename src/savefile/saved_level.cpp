@@ -6,11 +6,13 @@
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "monsters/monster.h"
+#include "monsters/player_ghost.h"
 #include "objects/object.h"
 #include "player/player.h"
 #include "savefile/save_blocks.h"
 #include "savefile/save_stream.h"
 #include "support/format.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -59,11 +61,20 @@ int read_grid_runs(Store store_at) {
   return 0;
 }
 
-// The ghost race of a saved monster is made from its bones again before it is placed (as
-// its plain template while the game cannot load bones).
+// The ghost race of a saved monster is made again before it is placed: from the bones the
+// savefile kept, or (older files) from a bones file.
 bool prepare_saved_ghost(int race) {
   if (!(monster_race_array[race].flags[1] & RF2_PLAYER_GHOST)) return true;
-  return !monster_links.load_ghost_into_race || monster_links.load_ghost_into_race(race);
+  const deferred_load_work &saved = deferred_load;
+  if (saved.rewrite_bones) {
+    bones_record bones{};
+    copy_text_bounded(bones.name, saved.ghost_name.c_str(), sizeof bones.name);
+    bones.sex = saved.ghost_sex;
+    bones.race = saved.ghost_race;
+    bones.player_class = saved.ghost_class;
+    return load_player_ghost_from_bones(race, saved.bones_number, bones);
+  }
+  return load_player_ghost(race, true);
 }
 
 int read_level_objects() {

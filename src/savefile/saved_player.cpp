@@ -13,6 +13,7 @@
 #include "game/game_links.h"
 #include "game/game_state.h"
 #include "monsters/monster.h"
+#include "monsters/player_ghost.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -39,31 +40,6 @@ void write_i16_array(const int16_t *values, int count) {
 
 void read_i16_array(int16_t *values, int count) {
   for (int i = 0; i < count; i++) values[i] = read_savefile_i16();
-}
-
-// The bones file of the level's ghost: its name, sex, race and class; false when it cannot be
-// read.
-bool read_ghost_bones(int number, char *name, std::size_t size, int *sex, int *race, int *player_class) {
-  char path[1024], file_name[16];
-  format_bounded(file_name, sizeof file_name, "bone.%03d", number);
-  if (!bone_dir || join_path(path, sizeof path, bone_dir, file_name) < 0) return false;
-  std::FILE *file = open_file_stream(path, "r");
-  if (!file) return false;
-  char line[256];
-  bool whole = read_text_line(file, line, sizeof line) == 0;
-  copy_text_bounded(name, line, size);
-  int values[3] = {0, 0, 0};
-  for (int &value : values) {
-    char number_line[32];
-    if (!whole || read_text_line(file, number_line, sizeof number_line) != 0 ||
-        std::sscanf(number_line, "%d", &value) != 1)
-      whole = false;
-  }
-  close_file_stream(file);
-  *sex = values[0];
-  *race = values[1];
-  *player_class = values[2];
-  return whole && name[0];
 }
 
 }  // namespace
@@ -155,19 +131,18 @@ void write_saved_player() {
   // No auto-inscriptions are kept by the game yet.
   write_savefile_u16(0);
 
-  // The ghost's record follows its bones number; when its bones file cannot be read, no
-  // ghost is kept (and a saved ghost then takes its bones from another file).
-  char ghost_name[80] = "";
-  int ghost_sex = 0, ghost_race = 0, ghost_class = 0;
+  // The ghost's record follows its bones number: the bones the level's ghost was made from,
+  // or what its bones file holds; when neither can be had no ghost is kept (and a saved ghost
+  // then takes its bones from another file).
+  bones_record bones{};
   const bool ghost_known = ghost_bones_number > 0 && ghost_bones_number < 256 &&
-                           read_ghost_bones(ghost_bones_number, ghost_name, sizeof ghost_name, &ghost_sex,
-                                            &ghost_race, &ghost_class);
+                           (current_ghost_bones(&bones) || read_bones_file(ghost_bones_number, &bones));
   write_savefile_u8(ghost_known ? static_cast<uint8_t>(ghost_bones_number) : 0);
   if (ghost_known) {
-    write_savefile_string(ghost_name);
-    write_savefile_u8(static_cast<uint8_t>(ghost_sex));
-    write_savefile_u8(static_cast<uint8_t>(ghost_race));
-    write_savefile_u8(static_cast<uint8_t>(ghost_class));
+    write_savefile_string(bones.name);
+    write_savefile_u8(static_cast<uint8_t>(bones.sex));
+    write_savefile_u8(static_cast<uint8_t>(bones.race));
+    write_savefile_u8(static_cast<uint8_t>(bones.player_class));
   }
   write_savefile_u8(theft_alert_level);
   write_savefile_u8(player_monster_trap_count);

@@ -30,6 +30,17 @@ TEST_F(LevelLoopTest, SaveAndQuitClosesTheGameOnce) {
   EXPECT_EQ(closes(), 1);
 }
 
+TEST_F(LevelLoopTest, ClosingALivingGameSavesItAndOffersThePredictedScore) {
+  headless_result result = run_headless_script(cp932_to_utf8(
+      "seed 2\ncharacter 0 0\nkeys ^X\nexpect-row 0 ゲームをセーブしています... 終了\n"
+      "expect-row 0 リターンキーか ESC キーを押して下さい。\nkeys \\r\n"
+      "expect-row 0 ケルベーン : 勇者の殿堂\nexpect-row 2 Testerという名の人間の戦士\n"
+      "expect-row 3 まだ生きている (町)\n"));
+  EXPECT_TRUE(result.finished);
+  for (const std::string &failure : result.failures) ADD_FAILURE() << failure;
+  EXPECT_EQ(closes(), 1);
+}
+
 TEST_F(LevelLoopTest, DecliningDeathRevivesInTheTownOnce) {
   // Test literals are code page 932; scripts are UTF-8.
   headless_result result = run_headless_script(cp932_to_utf8(

@@ -157,7 +157,6 @@ void MagicWorld::SetUp() {
 
   reset_dungeon_links();
   game_turn = 0;
-  monster_links = monster_links_record{};
   allocate_monster_lore(RACE_COUNT);
 
   object_links = object_links_record{};
@@ -198,7 +197,6 @@ void MagicWorld::TearDown() {
   release_monster_lore();
   release_object_list();
   object_links = object_links_record{};
-  monster_links = monster_links_record{};
   reset_dungeon_links();
   monster_alloc_table = saved_monster_alloc;
   monster_alloc_count = saved_monster_alloc_count;

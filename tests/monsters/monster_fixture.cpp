@@ -95,7 +95,6 @@ void MonsterWorld::SetUp() {
 
   reset_dungeon_links();
   game_turn = 0;
-  monster_links = monster_links_record{};
   allocate_monster_lore(RACE_COUNT);
 
   object_links = object_links_record{};
@@ -129,7 +128,6 @@ void MonsterWorld::TearDown() {
   release_monster_lore();
   free_object_list();
   object_links = object_links_record{};
-  monster_links = monster_links_record{};
   reset_dungeon_links();
   monster_race_array = saved_races;
   monster_race_names = saved_race_names;

@@ -21,8 +21,6 @@
 
 namespace {
 
-bool ghost_loads(int) { return true; }
-
 class Placement : public MonsterWorld {
  protected:
   void SetUp() override {
@@ -106,8 +104,9 @@ TEST_F(Placement, QuestUniquesForceDepthAndGhostsNeedTheirConditions) {
   player->level_number = 5;
   EXPECT_TRUE(create_monster_on_grid(6, 6, RACE_DEEP, false));
 
+  set_option(OPT_ADULT_NO_PLAYER_GHOSTS, false);
   EXPECT_FALSE(create_monster_on_grid(7, 7, RACE_GHOST, false)) << "no bones file can be loaded";
-  monster_links.load_ghost_into_race = ghost_loads;
+  races[RACE_GHOST].flags[0] |= RF1_MALE;  // a template already made from its bones
   EXPECT_TRUE(create_monster_on_grid(7, 7, RACE_GHOST, false));
   races[RACE_GHOST].max_alive = 2;
   EXPECT_FALSE(create_monster_on_grid(7, 8, RACE_GHOST, false)) << "one ghost at a time";

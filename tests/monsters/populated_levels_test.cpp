@@ -37,8 +37,7 @@ class PopulatedLevels : public ::testing::Test {
     reset_dungeon_links();
     reset_player_links();
     object_links = object_links_record{};
-    monster_links = monster_links_record{};
-    init_object_list();
+      init_object_list();
     init_monster_list();
     link_objects();
     link_monsters();

@@ -134,11 +134,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     finish(census);
   }
   {
-    census_of<monster_links_record> census("monster_links", monster_links, nullptr, out);
-    census.LINK(load_ghost_into_race);
-    finish(census);
-  }
-  {
     census_of<object_links_record> census("object_links", object_links, nullptr, out);
     census.LINK(monster_first_carried).LINK(monster_grid);
     census.LINK(sort_floor_pile_for_squelch);
@@ -157,8 +152,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<message_commands_links_record> census("message_commands_links", message_commands_links, nullptr,
                                                     out);
-    census.LINK(monster_theme_name).LINK(level_ghost_name).LINK(level_ghost_race_name);
-    census.LINK(clear_level_ghost_flag).LINK(describe_active_quest).LINK(write_html_screen_dump);
+    census.LINK(monster_theme_name).LINK(describe_active_quest);
     finish(census);
   }
   {
@@ -219,7 +213,6 @@ void reset_link_records_to_start() {
   reset_command_links();
   reset_player_links();
   reset_interface_links();
-  monster_links = {};
   object_links = {};
   reset_flavor_links();
   reset_birth_links();
@@ -235,7 +228,6 @@ struct saved_link_records::copies {
   command_links_record command = command_links;
   player_links_record player = player_links;
   interface_links_record interface = interface_links;
-  monster_links_record monster = monster_links;
   object_links_record object = object_links;
   flavor_links_record flavor = flavor_links;
   birth_links_record birth = birth_links;
@@ -253,7 +245,6 @@ saved_link_records::~saved_link_records() {
   command_links = saved->command;
   player_links = saved->player;
   interface_links = saved->interface;
-  monster_links = saved->monster;
   object_links = saved->object;
   flavor_links = saved->flavor;
   birth_links = saved->birth;
