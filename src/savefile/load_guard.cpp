@@ -29,6 +29,7 @@
 #include "savefile/savefile.h"
 #include "support/memory.h"
 #include "support/random.h"
+#include "town/autoinscription.h"
 #include "town/store.h"
 
 namespace {
@@ -104,6 +105,8 @@ load_guard::load_guard() : copy(std::make_unique<game_state_copy>()) {
   }
   c.keep_value(inventory_slots);
   c.keep_array(monster_lore_table, monster_lore_count);
+  c.keep_value(autoinscription_table);
+  c.keep_value(autoinscription_count);
   if (store_array) {
     for (int s = 0; s < STORE_COUNT; s++) {
       c.keep_value(store_array[s]);

@@ -12,6 +12,7 @@
 #include "dungeon/level_links.h"
 #include "game/game_links.h"
 #include "game/game_state.h"
+#include "interface/message_log.h"
 #include "monsters/monster.h"
 #include "monsters/player_ghost.h"
 #include "objects/object.h"
@@ -22,6 +23,7 @@
 #include "support/files.h"
 #include "support/format.h"
 #include "support/memory.h"
+#include "town/autoinscription.h"
 
 namespace {
 
@@ -128,8 +130,12 @@ void write_saved_player() {
     if (ego.seen) bits |= EGO_BIT_SEEN;
     write_savefile_u8(bits);
   }
-  // No auto-inscriptions are kept by the game yet.
-  write_savefile_u16(0);
+  write_savefile_u16(autoinscription_count);
+  for (int i = 0; i < autoinscription_count; i++) {
+    const char *text = interned_string(autoinscription_table[i].inscription);
+    write_savefile_i16(autoinscription_table[i].kind);
+    write_savefile_string(text ? text : "");
+  }
 
   // The ghost's record follows its bones number: the bones the level's ghost was made from,
   // or what its bones file holds; when neither can be had no ghost is kept (and a saved ghost
@@ -272,14 +278,20 @@ int read_saved_player() {
     if (!ego_item_array[e].seen) ego_item_array[e].squelch = 0;
   }
 
-  // Auto-inscriptions: the game keeps none yet, so their entries are read and checked only.
+  // Auto-inscriptions: every entry is read, the table keeps as many as it holds.
+  autoinscription_count = 0;
   if (!savefile_older_than(0, 4, 1)) {
     const uint16_t entries = read_savefile_u16();
     for (int i = 0; i < entries && !savefile_read_failed; i++) {
       const int16_t kind = read_savefile_i16();
       char text[AUTOINSCRIPTION_TEXT_SIZE];
       read_savefile_string(text, sizeof text);
-      if (!savefile_read_failed && (kind < 0 || kind >= game_limits->object_kind_count)) return 1;
+      if (savefile_read_failed) break;
+      if (kind < 0 || kind >= game_limits->object_kind_count) return 1;
+      if (autoinscription_count >= AUTOINSCRIPTION_MAX) continue;
+      autoinscription_table[autoinscription_count].kind = kind;
+      autoinscription_table[autoinscription_count].inscription = static_cast<uint16_t>(intern_string(text));
+      autoinscription_count++;
     }
   }
 

@@ -15,6 +15,7 @@
 #include "savefile/save_blocks.h"
 #include "savefile/save_stream.h"
 #include "savefile_fixture.h"
+#include "town/autoinscription.h"
 #include "town/store.h"
 
 namespace {
@@ -210,18 +211,24 @@ TEST(saved_messages, keep_the_newest_forty_when_compressed_with_repeats_as_their
   });
 }
 
-TEST(saved_player, merges_egos_and_refuses_a_character_that_cannot_be) {
+TEST(saved_player, keeps_auto_inscriptions_merges_egos_and_refuses_a_character_that_cannot_be) {
   run_in_game("", [] {
     // An ego squelched but never seen comes back unsquelched.
     ego_item_array[1].squelch = 1;
     ego_item_array[1].seen = 0;
     ego_item_array[2].squelch = 1;
     ego_item_array[2].seen = 1;
-    const std::string image = encode_stream([] {
-      write_saved_player();
-    });
+    // Two auto-inscriptions go with the character.
+    autoinscription_count = 0;
+    set_autoinscription(5, "@r1");
+    set_autoinscription(7, "@q1");
+    const std::string image = encode_stream(write_saved_player);
     ego_item_array[1].squelch = ego_item_array[2].squelch = ego_item_array[2].seen = 0;
+    autoinscription_count = 0;
     ASSERT_EQ(decode_stream(image, [] { return read_saved_player() || read_saved_spells(); }), 0);
+    EXPECT_EQ(autoinscription_count, 2);
+    EXPECT_EQ(autoinscription_table[1].kind, 7);
+    EXPECT_STREQ(interned_string(autoinscription_table[1].inscription), "@q1");
     EXPECT_EQ(ego_item_array[1].squelch, 0);
     EXPECT_EQ(ego_item_array[2].squelch, 1);
     EXPECT_EQ(ego_item_array[2].seen, 1);
