@@ -1,4 +1,4 @@
-// Player ghosts: bones files read with their name rules, a race or class out of range drawn
+// Player ghosts from bones files: the name rules, a race or class out of range drawn
 // again and written back corrected, and the reshaping by player race and class.
 #include <cstring>
 #include <filesystem>
