@@ -175,7 +175,7 @@ TEST(magic_scenarios, ASummonerCallsItsKin) {
   int orcs_before = -1;
   bool summoned = false;
   headless_result result = run_headless_script(script, [&](const std::string &label) {
-    player->hp = player->max_hp;  // the priest's wounds must not end the game
+    player->hp = 3000;  // the priest's wounds must not end the game
     const int priest = first_of_race(ORC_BLOOD_PRIEST);
     int orcs = 0;
     for (int m = 1; m < monster_list_high_water; m++)
