@@ -3,6 +3,7 @@
 // commands directly), the overflowing pack, and leaving.
 #include <cstring>
 
+#include "commands/character_sheet.h"
 #include "commands/inventory_commands.h"
 #include "commands/message_commands.h"
 #include "commands/notes.h"
@@ -239,7 +240,7 @@ void do_store_command(bool in_guild) {
     case '{': cmd_inscribe(); break;
     case '}': cmd_uninscribe(); break;
     case 'b': known = run_owned_command(h.browse_book); break;
-    case 'C': known = run_owned_command(h.show_character_sheet); break;
+    case 'C': cmd_show_character_sheet(); break;
     case '?': cmd_help(); break;
     case '/': known = run_owned_command(h.query_symbol); break;
     case ':': cmd_take_note(); break;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/character_sheet.h"
 #include "data/flag_names.h"
 #include "data/object_records.h"
 #include "data/world_records.h"
@@ -170,16 +171,13 @@ void remove_curse_service(bool heavy, int32_t price) {
   else print_message("呪いが除去されたアイテムはありませんでした。");
 }
 
-// The six stats with their letters at column 30, beside the stat labels and values.
+// The character sheet's stat block with a letter for each stat beside it.
 void draw_stat_choices() {
-  static const char *const labels[6] = {"腕力 :", "知能 :", "賢さ :", "器用 :", "耐久 :", "魅力 :"};
+  draw_sheet_stat_block(10, 33);
   for (int stat = 0; stat < PLAYER_STAT_COUNT; stat++) {
-    char text[32];
+    char text[8];
     format_bounded(text, sizeof text, "%c)", 'a' + stat);
     put_text(text, 10 + stat, 30);
-    print_line(labels[stat], 10 + stat, 33);
-    format_stat_value(player->stat_shown[stat], text, sizeof text);
-    put_text(text, 10 + stat, 40);
   }
 }
 
