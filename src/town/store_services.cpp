@@ -10,6 +10,8 @@
 #include "data/world_records.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "magic/enchanting.h"
+#include "magic/identify.h"
 #include "magic/player_stats.h"
 #include "magic/self_effects.h"
 #include "objects/inventory_list.h"
@@ -68,6 +70,11 @@ enum service_number : int {
   SERVICE_ENCHANT_ARMOR = 0,
   SERVICE_ENCHANT_TO_HIT = 1,
   SERVICE_ENCHANT_TO_DAM = 2,
+  SERVICE_BRAND_WEAPON = 3,
+  SERVICE_BRAND_AMMO = 4,
+  SERVICE_RECHARGE = 5,
+  SERVICE_IDENTIFY = 6,
+  SERVICE_FULLY_IDENTIFY = 7,
   SERVICE_CURE = 8,
   SERVICE_RESTORE_LIFE = 9,
   SERVICE_REMOVE_CURSE = 10,
@@ -142,6 +149,75 @@ void enchant_service(int service, int32_t price) {
       lift_curse_from_object(o);
     }
   }
+}
+
+// 3 and 4: an elemental brand on a melee weapon or on ammunition.
+void brand_service(int service, int32_t price) {
+  item_filter_hook = service == SERVICE_BRAND_WEAPON ? item_is_known_melee_weapon : item_is_known_ammo;
+  int item = 0;
+  if (!prompt_for_item(&item, "どのアイテムに属性を付与しますか? ", "属性を付与できるアイテムがない。",
+                       ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK))
+    return;
+  object_record *o = object_for_item(item);
+  if (!o) return;
+  char name[OBJECT_NAME_SIZE];
+  item_name(o, name, sizeof name);
+  if (o->artifact || o->ego) {
+    print_message_format("%^sには属性を付与できない！", name);
+    return;
+  }
+  const bool ammo = o->tval >= TVAL_SHOT && o->tval <= TVAL_BOLT;
+  const int64_t total = static_cast<int64_t>(ammo ? price / 20 : price) * o->number;
+  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  if (player_cannot_afford(cost)) return;
+  if (!ask_to_pay("$%d を支払って%sに属性を付与しますか? ", cost, name)) return;
+  int code;
+  if (service == SERVICE_BRAND_WEAPON) {
+    code = random_below(2) == 0 ? BRAND_WEAPON_COLD : BRAND_WEAPON_FIRE;
+  } else if (random_below(3) < 2) {
+    code = random_below(2) == 0 ? BRAND_AMMO_POISON : BRAND_AMMO_COLD;
+  } else {
+    code = BRAND_AMMO_FIRE;
+  }
+  if (apply_elemental_brand(o, code, false)) pay(cost);
+}
+
+// 5: a staff or wand recharged, or a rod's recharging finished.
+void recharge_service(int32_t price) {
+  item_filter_hook = item_is_rechargeable;
+  int item = 0;
+  if (!prompt_for_item(&item, "どのアイテムに魔力を充填しますか? ", "魔力を充填すべきアイテムがない。",
+                       ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK))
+    return;
+  object_record *o = object_for_item(item);
+  if (!o) return;
+  char name[OBJECT_NAME_SIZE];
+  item_name(o, name, sizeof name);
+  const int level = object_kind_array[o->kind].level;
+  int64_t p = static_cast<int64_t>(level / 2 + 1) * price;
+  if (o->tval == TVAL_ROD) {
+    if (!o->timeout) {
+      print_message_format("%sには魔力の充填は必要ありません！", name);
+      return;
+    }
+    p += p * o->timeout / 20;
+  } else {
+    p *= o->pval + 1;
+    if (o->number > 1) p *= o->number;
+  }
+  const int32_t cost = p > 2147483647 ? 2147483647 : static_cast<int32_t>(p);
+  if (player_cannot_afford(cost)) return;
+  if (!ask_to_pay("$%d を支払って%sに魔力を充填しますか? ", cost, name)) return;
+  pay(cost);
+  if (o->tval == TVAL_ROD) o->timeout = 0;
+  else add_device_charges(o, level, 100);
+  player->pending_window_flags |= window_pack | window_equipment;
+}
+
+// 6 and 7: one item identified, or all its powers revealed.
+void identify_service(bool fully, int32_t price) {
+  if (player_cannot_afford(price)) return;
+  if (fully ? choose_and_fully_identify_item() : choose_and_identify_item()) pay(price);
 }
 
 // 8: hit points and the ailments of a hard fight.
@@ -292,6 +368,11 @@ void perform_store_service(int service) {
     case SERVICE_ENCHANT_ARMOR:
     case SERVICE_ENCHANT_TO_HIT:
     case SERVICE_ENCHANT_TO_DAM: enchant_service(service, price); break;
+    case SERVICE_BRAND_WEAPON:
+    case SERVICE_BRAND_AMMO: brand_service(service, price); break;
+    case SERVICE_RECHARGE: recharge_service(price); break;
+    case SERVICE_IDENTIFY:
+    case SERVICE_FULLY_IDENTIFY: identify_service(service == SERVICE_FULLY_IDENTIFY, price); break;
     case SERVICE_CURE: cure_service(price); break;
     case SERVICE_RESTORE_LIFE: restore_life_service(price); break;
     case SERVICE_REMOVE_CURSE:

@@ -97,6 +97,50 @@ TEST_F(service_test, EnchantingCostsEightTenthsMoreForEachPointAndStopsAtFifteen
   EXPECT_EQ(player->gold, after);
 }
 
+TEST_F(service_test, RechargingARodFinishesItsRechargeForAPriceByItsTime) {
+  int rod = 0;
+  for (int k = 1; k < game_limits->object_kind_count && !rod; k++)
+    if (object_kind_array[k].tval == TVAL_ROD && object_kind_array[k].pval > 0) rod = k;
+  ASSERT_NE(rod, 0);
+  enter(STORE_MAGIC);
+  const int32_t base = store_service_price(5);
+  object_record &carried = inventory_slots[0];
+  carried = known_object(rod);
+  carried.pval = object_kind_array[rod].pval;
+  player->pack_count = 1;
+  player->gold = 100000;
+  carried.timeout = 40;
+  const int64_t p = static_cast<int64_t>(object_kind_array[rod].level / 2 + 1) * base;
+  const int64_t cost = p + p * 40 / 20;
+  use_services(STORE_MAGIC, "aay");
+  EXPECT_EQ(carried.timeout, 0);
+  EXPECT_EQ(player->gold, 100000 - cost);
+  const int32_t after = player->gold;
+  use_services(STORE_MAGIC, "aa");
+  EXPECT_EQ(player->gold, after);  // nothing to recharge: nothing paid
+  bool refused = false;
+  for (const std::string &m : messages()) refused |= m.find("には魔力の充填は必要ありません！") != std::string::npos;
+  EXPECT_TRUE(refused);
+}
+
+TEST_F(service_test, IdentifyingAnItemIsPaidOnlyWhenAnItemWasIdentified) {
+  const int potion = kind_of(TVAL_POTION, 32);
+  ASSERT_NE(potion, 0);
+  object_kind_array[potion].aware = 0;
+  object_record unknown;
+  clear_object_record(&unknown);
+  init_object_from_kind(&unknown, potion);
+  inventory_slots[0] = unknown;
+  player->pack_count = 1;
+  enter(STORE_MAGIC);
+  const int32_t price = store_service_price(6);
+  use_services(STORE_MAGIC, "b\x1b");  // the prompt left with Escape
+  EXPECT_EQ(player->gold, 1000);
+  use_services(STORE_MAGIC, "ba");
+  EXPECT_TRUE(object_kind_array[potion].aware);
+  EXPECT_EQ(player->gold, 1000 - price);
+}
+
 TEST_F(service_test, TheCureHealsAndPaysOnlyWhenSomethingWasWrong) {
   use_services(STORE_TEMPLE, "ay");
   EXPECT_TRUE(message_shown("あなたは回復のサービスを必要としていません。"));
