@@ -75,5 +75,4 @@ void link_walk_commands() {
   command_links.object_name = listed_object_name;
   command_links.kind_name = kind_name;
   command_links.show_floor_pile = show_floor_pile;
-  command_links.reveal_hidden_trap = reveal_hidden_trap;
 }

@@ -45,10 +45,6 @@ struct command_links_record {
   int (*show_floor_pile)(int y, int x);
   // Deletes the objects of a grid's pile that squelch settings destroy.
   void (*delete_squelched_objects_at)(int y, int x);
-
-  // --- Grids ------------------------------------------------------------------------------
-  // Turns a hidden trap into a visible one chosen for the level.
-  void (*reveal_hidden_trap)(int y, int x);
 };
 
 extern command_links_record command_links;

@@ -13,6 +13,7 @@
 #include "interface/message_log.h"
 #include "interface/prompts.h"
 #include "monsters/monster.h"
+#include "objects/place_terrain.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -120,25 +121,7 @@ void search_adjacent_grids() {
   }
 }
 
-void reveal_trap_at(int y, int x) {
-  if (grid_terrain[y][x] != TERRAIN_HIDDEN_TRAP) return;
-  if (command_links.reveal_hidden_trap) {
-    command_links.reveal_hidden_trap(y, x);
-    return;
-  }
-  // The trap a hidden one turns out to be: never a trap door where it would leave a quest
-  // level or the deepest level, never a summoning rune on a themed level.
-  const bool quest_level = quest_type_at_level(player->level_number) != 0;
-  int trap = TERRAIN_TRAP_FIRST;
-  for (int tries = 0; tries < 1000; tries++) {
-    trap = TERRAIN_TRAP_FIRST + random_below(17);
-    const bool refused = (trap == TERRAIN_TRAP_DOOR && (quest_level || player->level_number >= DEEPEST_LEVEL_NUMBER)) ||
-                         (trap == 20 && level_feeling >= 11);
-    if (!refused) break;
-    trap = TERRAIN_TRAP_FIRST;
-  }
-  set_grid_terrain(y, x, trap);
-}
+void reveal_trap_at(int y, int x) { reveal_hidden_trap(y, x); }
 
 bool trap_dart_hits(int power) {
   const int roll = random_below(100);

@@ -24,8 +24,6 @@ struct game_links_record {
   void (*start_new_character)();
 
   // --- Objects ------------------------------------------------------------------------------
-  // Drops (a copy of) an object near a grid: the pack's overflow item.
-  void (*drop_object_nearby)(object_record *object, int break_chance, int row, int col);
   // Squelch: the verdict on an object sensed with a mark, its label, and the destruction it
   // asks for (true when the object was destroyed).
   int (*squelch_verdict)(const object_record *object, int mark, bool use_object);

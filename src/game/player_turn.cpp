@@ -20,6 +20,7 @@
 #include "interface/screen_text.h"
 #include "monsters/monster.h"
 #include "monsters/monster_lore.h"
+#include "objects/floor_pile.h"
 #include "objects/inventory_list.h"
 #include "objects/object.h"
 #include "objects/object_name.h"
@@ -82,7 +83,7 @@ void drop_overflowing_object() {
   char name[NAME_SIZE] = "";
   build_object_name(name, sizeof name, object, true, 3);
   print_message_format("%sが落ちた。(%c)", name, inventory_index_to_letter(SLOT_OVERFLOW));
-  if (game_links.drop_object_nearby) game_links.drop_object_nearby(object, 0, player->row, player->col);
+  drop_object_nearby(object, 0, player->row, player->col);
   change_inventory_quantity(SLOT_OVERFLOW, -255);
   report_inventory_quantity(SLOT_OVERFLOW);
   remove_empty_inventory_item(SLOT_OVERFLOW);

@@ -219,10 +219,6 @@ void monster_name_for_message(char *out, int size, int m) {
   build_monster_name(out, static_cast<std::size_t>(size), m, 0);
 }
 
-// --- Links --------------------------------------------------------------------------------
-
-namespace {
-
 int16_t *monster_first_carried(int m) {
   monster_record *monster = live_monster(m);
   return monster ? &monster->first_carried : nullptr;
@@ -235,6 +231,10 @@ bool monster_grid(int m, int *row, int *col) {
   *col = monster->col;
   return true;
 }
+
+// --- Links --------------------------------------------------------------------------------
+
+namespace {
 
 int high_water() { return monster_list_high_water; }
 
@@ -290,8 +290,6 @@ bool view_tracked(int index, tracked_monster_view *out) {
 }  // namespace
 
 void link_monsters() {
-  object_links.monster_first_carried = monster_first_carried;
-  object_links.monster_grid = monster_grid;
   dungeon_links.monster_high_water = high_water;
   dungeon_links.view_monster = view_level_monster;
   dungeon_links.forget_monster_target = forget_target;

@@ -80,6 +80,10 @@ void release_monster_list();
 
 // The live monster in a slot, or null for an empty or out-of-range slot.
 monster_record *live_monster(int m);
+// The first-carried index of a live monster (null when the index names none), and its grid
+// (false when it names none): what the object list needs of a carrier.
+int16_t *monster_first_carried(int m);
+bool monster_grid(int m, int *row, int *col);
 
 // A free slot (counted live), or 0 with "モンスターが多すぎる！" once the level is ready.
 int16_t take_free_monster_slot();

@@ -169,14 +169,10 @@ object_record *object_for_item(int item);
 // Their carrier and next fields stay 0.
 extern object_record inventory_slots[INVENTORY_SLOT_COUNT];
 
-// --- Links to other parts of the game -----------------------------------------------------
-// Each owner fills its hooks when it starts; a null hook does nothing (no monster carries
-// anything, no run-time artifact exists, piles keep their order).
+// --- Links to what is not in the game yet --------------------------------------------------
+// Each owner fills its hook when it is built; a null hook does nothing (no run-time artifact
+// exists, piles keep their order).
 struct object_links_record {
-  // The first-carried index of a live monster; null when the index names none.
-  int16_t *(*monster_first_carried)(int monster);
-  // The grid of a live monster; false when the index names none.
-  bool (*monster_grid)(int monster, int *row, int *col);
   // Orders a grid's pile so that objects of aware kinds set to squelch come last.
   void (*sort_floor_pile_for_squelch)(int row, int col);
 };

@@ -9,6 +9,7 @@
 #include "dungeon/grid.h"
 #include "dungeon/map_display.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
 #include "objects/object.h"
 #include "objects/place_links.h"
 #include "objects/random_artifacts.h"
@@ -56,8 +57,7 @@ void free_object_list() { release_object_list(); }
 // carrier's first-carried index or its grid's; null when there is none.
 static int16_t *pile_head_of(const object_record *object) {
   if (object->carrier != 0) {
-    return object_links.monster_first_carried ? object_links.monster_first_carried(object->carrier)
-                                              : nullptr;
+    return monster_first_carried(object->carrier);
   }
   if (object->row >= MAX_LEVEL_HEIGHT || object->col >= MAX_LEVEL_WIDTH) return nullptr;
   return &grid_object[object->row][object->col];
@@ -161,7 +161,7 @@ void move_object_slot(int to, int from) {
 static void object_position(const object_record *object, int *row, int *col) {
   *row = object->row;
   *col = object->col;
-  if (object->carrier != 0 && object_links.monster_grid) object_links.monster_grid(object->carrier, row, col);
+  if (object->carrier != 0) monster_grid(object->carrier, row, col);
 }
 
 // One pass of the compaction at level threshold level_limit and distance threshold

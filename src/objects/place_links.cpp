@@ -1,21 +1,9 @@
-// The placement routines behind the hooks of level generation, the commands and the game
-// loop.
+// The placement routines behind the hooks of level generation.
 #include "objects/place_links.h"
 
-#include "commands/command_links.h"
 #include "dungeon/level_links.h"
-#include "game/game_links.h"
-#include "objects/floor_pile.h"
 #include "objects/place_objects.h"
 #include "objects/place_terrain.h"
-
-namespace {
-
-void drop_near_grid(object_record *object, int break_chance, int row, int col) {
-  drop_object_nearby(object, break_chance, row, col);
-}
-
-}  // namespace
 
 void link_object_placement() {
   dungeon_links.place_random_object = place_random_object;
@@ -23,6 +11,4 @@ void link_object_placement() {
   dungeon_links.place_quest_artifact = place_quest_artifact;
   dungeon_links.place_hidden_trap = place_hidden_trap;
   dungeon_links.place_random_door = place_random_door;
-  command_links.reveal_hidden_trap = reveal_hidden_trap;
-  game_links.drop_object_nearby = drop_near_grid;
 }

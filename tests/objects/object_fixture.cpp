@@ -8,10 +8,10 @@
 #include "dungeon/grid.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
+#include "monsters/monster.h"
 #include "player/options.h"
 #include "player/player.h"
 
-ObjectWorld::fake_monster ObjectWorld::monsters[3];
 std::vector<int> ObjectWorld::sorted_piles;
 
 namespace {
@@ -24,17 +24,6 @@ object_kind make_kind(int tval, int sval, int level, int32_t cost) {
   k.cost = cost;
   k.weight = 10;
   return k;
-}
-
-int16_t *fake_first_carried(int monster) {
-  return monster >= 1 && monster <= 2 ? &ObjectWorld::monsters[monster].first_carried : nullptr;
-}
-
-bool fake_monster_grid(int monster, int *row, int *col) {
-  if (monster < 1 || monster > 2) return false;
-  *row = ObjectWorld::monsters[monster].row;
-  *col = ObjectWorld::monsters[monster].col;
-  return true;
 }
 
 void record_sort(int row, int col) { ObjectWorld::sorted_piles.push_back(row * 256 + col); }
@@ -88,12 +77,14 @@ void ObjectWorld::SetUp() {
   clear_level_grids();
   level_ready = 1;
 
-  monsters[1] = {0, 5, 5};
-  monsters[2] = {0, 15, 35};
+  // Two live monsters of the monster list that can carry piles.
+  allocate_monster_list(4);
+  monster_list[1].race = monster_list[2].race = 1;
+  monster_list[1].row = 5, monster_list[1].col = 5;
+  monster_list[2].row = 15, monster_list[2].col = 35;
+  monster_list_high_water = 3;
   sorted_piles.clear();
   object_links = object_links_record{};
-  object_links.monster_first_carried = fake_first_carried;
-  object_links.monster_grid = fake_monster_grid;
   object_links.sort_floor_pile_for_squelch = record_sort;
   make_list(64);
   for (object_record &slot : inventory_slots) clear_object_record(&slot);
@@ -106,6 +97,7 @@ void ObjectWorld::TearDown() {
   free_message_log();
   *interface_links.game_started = 0;
   release_object_list();
+  release_monster_list();
   for (object_record &slot : inventory_slots) clear_object_record(&slot);
   object_links = object_links_record{};
   object_kind_array = nullptr;
@@ -136,8 +128,8 @@ int ObjectWorld::give_to_monster(int kind, int monster) {
   object_record *o = &object_list[index];
   init_object_from_kind(o, kind);
   o->carrier = static_cast<int16_t>(monster);
-  o->next = monsters[monster].first_carried;
-  monsters[monster].first_carried = static_cast<int16_t>(index);
+  o->next = monster_list[monster].first_carried;
+  monster_list[monster].first_carried = static_cast<int16_t>(index);
   return index;
 }
 
@@ -152,7 +144,7 @@ static std::vector<int> chain_from(int index) {
 
 std::vector<int> ObjectWorld::pile(int row, int col) { return chain_from(grid_object[row][col]); }
 
-std::vector<int> ObjectWorld::monster_pile(int monster) { return chain_from(monsters[monster].first_carried); }
+std::vector<int> ObjectWorld::monster_pile(int monster) { return chain_from(monster_list[monster].first_carried); }
 
 void ObjectWorld::expect_list_consistent() {
   std::vector<int> seen(object_list_size, 0);

@@ -1,6 +1,6 @@
 // A small world for the object tests: a handful of object kinds, artifacts and ego items in
 // the global arrays, an object list, an empty 20 x 40 level with the player on it, two
-// monsters that can carry piles, and hooks that record what the list asks of other parts.
+// monsters of the monster list that can carry piles, and hooks that record what the list asks of other parts.
 // Messages go into the message log. Everything is put back when the test ends.
 #pragma once
 
@@ -66,10 +66,5 @@ class ObjectWorld : public ::testing::Test {
   limits_record *saved_limits = nullptr;
 
  public:
-  struct fake_monster {
-    int16_t first_carried;
-    int row, col;
-  };
-  static fake_monster monsters[3];              // 1 and 2 are live
   static std::vector<int> sorted_piles;         // row * 256 + col of each squelch sort
 };

@@ -4,6 +4,7 @@
 
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
+#include "monsters/monster.h"
 #include "object_fixture.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -58,7 +59,7 @@ TEST_F(ObjectList, DeletingFromAPileKeepsTheRestLinked) {
     for (int position = 0; position < 3; position++) {
       make_list(64);
       clear_level_grids();
-      monsters[1].first_carried = 0;
+      monster_list[1].first_carried = 0;
       int ids[3];
       for (int i = 2; i >= 0; i--) ids[i] = carried ? give_to_monster(KIND_POTION, 1) : place(KIND_POTION, 6, 7);
       int other = place(KIND_DAGGER, 8, 8);
@@ -210,7 +211,7 @@ TEST_F(ObjectList, CompactionSparesArtifactsUntilEverythingElseIsGone) {
 // floor object goes one time in ten and a carried one a tenth as often.
 TEST_F(ObjectList, CarriedObjectsAreSparedNineTimesInTen) {
   make_list(4001);
-  monsters[1].row = 10, monsters[1].col = 20;  // on the player's grid: distance 0
+  monster_list[1].row = 10, monster_list[1].col = 20;  // on the player's grid: distance 0
   for (int i = 0; i < 2000; i++) place(KIND_ARROW, 10, 20);
   for (int i = 0; i < 2000; i++) give_to_monster(KIND_ARROW, 1);
   start_random_sequence(3);
@@ -251,7 +252,7 @@ TEST_F(ObjectList, WipingTheListReturnsUnknownArtifactsOnlyBeforeALevelOrWithPre
   for (const auto &c : cases) {
     make_list(64);
     clear_level_grids();
-    monsters[1].first_carried = 0;
+    monster_list[1].first_carried = 0;
     artifacts[FIXTURE_ARTIFACT].created = 1;
     set_option(OPT_ADULT_PRESERVE, c.preserve);
     level_ready = c.level;
@@ -263,7 +264,7 @@ TEST_F(ObjectList, WipingTheListReturnsUnknownArtifactsOnlyBeforeALevelOrWithPre
     EXPECT_EQ(artifacts[FIXTURE_ARTIFACT].created, c.created_after)
         << "known " << c.known << " preserve " << c.preserve << " level " << c.level;
     EXPECT_EQ(grid_object[4][4], 0);
-    EXPECT_EQ(monsters[1].first_carried, 0);
+    EXPECT_EQ(monster_list[1].first_carried, 0);
     EXPECT_EQ(object_list[1].kind, 0);
     EXPECT_EQ(object_list[2].kind, 0);
     EXPECT_EQ(live_object_count, 0);

@@ -1,4 +1,4 @@
-// Start-up gives the level code, the commands and the game loop the placement routines.
+// Start-up gives the level code the placement routines.
 #include <gtest/gtest.h>
 
 #include "commands/command_links.h"
@@ -19,8 +19,6 @@ TEST(PlaceLinks, TheObjectListStartUpStepFillsThePlacementHooks) {
   EXPECT_EQ(dungeon_links.place_quest_artifact, &place_quest_artifact);
   EXPECT_EQ(dungeon_links.place_hidden_trap, &place_hidden_trap);
   EXPECT_EQ(dungeon_links.place_random_door, &place_random_door);
-  EXPECT_EQ(command_links.reveal_hidden_trap, &reveal_hidden_trap);
-  EXPECT_NE(game_links.drop_object_nearby, nullptr);
   // The object list's own links for the level code.
   EXPECT_EQ(dungeon_links.clear_all_objects, &clear_all_objects);
   EXPECT_EQ(dungeon_links.delete_grid_objects, &delete_grid_pile);

@@ -89,7 +89,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census_of<game_links_record> census("game_links", game_links, reset_game_links, out);
     census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting).LINK(fiddle_setting);
     census.LINK(start_new_character);
-    census.LINK(drop_object_nearby);
     census.LINK(squelch_verdict).LINK(squelch_verdict_label).LINK(destroy_squelched_item);
     census.LINK(fail_active_quest);
     finish(census);
@@ -111,7 +110,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(view_monster).LINK(monster_name);
     census.LINK(view_object).LINK(object_name).LINK(kind_name).LINK(show_floor_pile);
     census.LINK(delete_squelched_objects_at);
-    census.LINK(reveal_hidden_trap);
     finish(census);
   }
   {
@@ -135,7 +133,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   }
   {
     census_of<object_links_record> census("object_links", object_links, nullptr, out);
-    census.LINK(monster_first_carried).LINK(monster_grid);
     census.LINK(sort_floor_pile_for_squelch);
     finish(census);
   }
