@@ -170,8 +170,8 @@ object_record *object_for_item(int item);
 extern object_record inventory_slots[INVENTORY_SLOT_COUNT];
 
 // --- Links to what is not in the game yet --------------------------------------------------
-// Each owner fills its hook when it is built; a null hook does nothing (no run-time artifact
-// exists, piles keep their order).
+// The squelch settings fill their hook when they are built; a null hook does nothing (piles
+// keep their order).
 struct object_links_record {
   // Orders a grid's pile so that objects of aware kinds set to squelch come last.
   void (*sort_floor_pile_for_squelch)(int row, int col);
