@@ -1,5 +1,6 @@
 // Saving and loading a full game: the deepest level at its full size with 300 monsters and
-// 300 objects, a full message log, a full pack and the equipment. A save writes the new file,
+// 300 objects, a full message log, a full pack and the equipment, every store and the home
+// full. A save writes the new file,
 // flushes it to the disk and renames it over the old one; a load reads and checks every block
 // and builds the level again. Reported per save and per load.
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@
 #include "savefile/savefile.h"
 #include "support/random.h"
 #include "terminal/memory_term.h"
+#include "town/store.h"
 
 namespace fs = std::filesystem;
 
@@ -87,8 +89,25 @@ bool set_up_full_game(const std::string &root) {
   const int potion = kind_of(TVAL_POTION), sword = kind_of(TVAL_SWORD);
   for (int slot = 0; slot < INVENTORY_PACK_SLOTS; slot++) init_object_from_kind(&inventory_slots[slot], potion);
   for (int slot = SLOT_WEAPON; slot < INVENTORY_SLOT_COUNT; slot++) init_object_from_kind(&inventory_slots[slot], sword);
+  // Every store and the home full, of kinds that do not stack with one another.
+  int stocked = 0;
+  for (int s = 0; s < STORE_COUNT; s++) {
+    store_record &store = store_array[s];
+    for (int i = 0; i < store.stock_capacity; i++) {
+      init_object_from_kind(&store.stock[i], 1 + (stocked++ % (game_limits->object_kind_count - 1)));
+      store.stock[i].to_hit = static_cast<int16_t>(i);
+    }
+    store.stock_count = static_cast<uint8_t>(store.stock_capacity);
+  }
   std::snprintf(savefile_path, sizeof savefile_path, "%ssave/Bencher", root.c_str());
   return live_monster_count >= MONSTERS && live_object_count >= OBJECTS && player->level_height == MAX_LEVEL_HEIGHT;
+}
+
+// The entries in use in every store and the home.
+int stock_entries() {
+  int entries = 0;
+  for (int s = 0; s < STORE_COUNT; s++) entries += store_array[s].stock_count;
+  return entries;
 }
 
 struct full_game {
@@ -136,6 +155,7 @@ void BM_savefile_save_full_game(benchmark::State &state) {
   }
   state.counters["monsters"] = live_monster_count;
   state.counters["objects"] = live_object_count;
+  state.counters["stock"] = stock_entries();
   state.counters["bytes"] = static_cast<double>(fs::file_size(savefile_path));
 }
 
@@ -152,6 +172,7 @@ void BM_savefile_load_full_game(benchmark::State &state) {
     }
   }
   state.counters["monsters"] = live_monster_count;
+  state.counters["stock"] = stock_entries();
   state.counters["bytes"] = static_cast<double>(fs::file_size(savefile_path));
 }
 
