@@ -242,6 +242,15 @@ void start_shell(const char *program_path, const char *savefile_argument) {
   refresh_term();
 }
 
+void run_shell() {
+  if (game_in_progress) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    bridge_run_game(false);
+  } else {
+    QApplication::exec();
+  }
+}
+
 int frontend_main(int argc, char **argv) {
   QApplication application(argc, argv);
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -251,11 +260,6 @@ int frontend_main(int argc, char **argv) {
   QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
   const char *savefile = argc > 1 ? argv[1] : nullptr;
   start_shell(program.constData(), savefile);
-  if (game_in_progress) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    bridge_run_game(false);
-  } else {
-    QApplication::exec();
-  }
+  run_shell();
   quit_program(nullptr);
 }

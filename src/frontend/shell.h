@@ -36,6 +36,9 @@ void require_existing_file(const char *path);
 // before the message loop. The program's path places the settings file and the library; the
 // application object must exist.
 void start_shell(const char *program_path, const char *savefile_argument);
+// After start-up: the game of the savefile named on the command line, played to its end, or
+// else the message loop until the program ends (File > New or Open start a game from it).
+void run_shell();
 // The whole program: start-up, then the message loop or the game, then the quit.
 int frontend_main(int argc, char **argv);
 

@@ -1,13 +1,16 @@
 // The application shell: start-up up to the New/Open prompt with the real library, the main
 // window's picture against its terminal, the fatal start-up checks, closing and the
-// sub-windows.
+// sub-windows, and the game kept and ended from the window: Open, Save, Exit, the close box, a
+// savefile on the command line and death.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QListView>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -16,6 +19,8 @@
 #include <unistd.h>
 
 #include "commands/map_panel.h"
+#include "data/data_init.h"
+#include "data/library_paths.h"
 #include "dungeon/generate.h"
 #include "frontend/display_colors.h"
 #include "frontend/display_settings.h"
@@ -455,8 +460,8 @@ int save_count_of(const std::string &path) {
   return plain(10) | plain(11) << 8;
 }
 
-// A character in the town, saved once to the path as "Opened"; then renamed in memory, so that
-// only a load can bring the name back.
+// A character in the town, saved once to the path as "Opened"; then renamed in memory, and the
+// savefile path forgotten, so that only a load of that path can bring the name back.
 void save_a_town_character(const std::string &path) {
   player->sex = 1;
   player->race = 0;
@@ -473,6 +478,7 @@ void save_a_town_character(const std::string &path) {
   std::snprintf(savefile_path, sizeof savefile_path, "%s", path.c_str());
   if (!save_game()) _exit(5);
   std::strcpy(options->character_name, "Changed");
+  savefile_path[0] = '\0';
 }
 
 std::string test_savefile;
@@ -482,19 +488,40 @@ int run_at_first_command(int action, int value) {
   if (action != TERM_EXTRA_EVENT || value == 0 || !awaiting_command_key) return game_extra_hook(action, value);
   term_windows[0].term.extra_hook = game_extra_hook;
   at_first_command();
+  // A check that put a hook of its own in place lets the game go on under it.
+  if (term_windows[0].term.extra_hook != game_extra_hook) return 0;
   _exit(0);
 }
 
-// Opens the savefile as File > Open does once its dialog has chosen it, and runs the check at
-// the game's first command.
-void open_and_check(const std::string &path, std::function<void()> check) {
-  save_a_town_character(path);
+// The check runs when the game of the savefile at the path first waits for a command.
+void check_at_first_command(const std::string &path, std::function<void()> check) {
   test_savefile = path;
   at_first_command = std::move(check);
   game_extra_hook = term_windows[0].term.extra_hook;
   term_windows[0].term.extra_hook = run_at_first_command;
-  bridge_set_savefile_path(path.c_str());
-  start_game_from_menu(false);
+}
+
+// Chooses the path in the file dialog of File > Open as soon as the dialog is up.
+void choose_in_open_dialog(const std::string &path) {
+  auto *timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, path] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    timer->stop();
+    timer->deleteLater();
+    dialog->selectFile(QString::fromStdString(path));
+    static_cast<QDialog *>(dialog)->accept();  // through QDialog, where accept is public
+  });
+  timer->start(10);
+}
+
+// Opens the savefile through File > Open and its dialog, and runs the check at the game's first
+// command.
+void open_and_check(const std::string &path, std::function<void()> check) {
+  save_a_town_character(path);
+  check_at_first_command(path, std::move(check));
+  choose_in_open_dialog(path);
+  handle_menu_command(MENU_FILE_OPEN);
   for (int i = 0; i < 1000; i++) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   _exit(2);
 }
@@ -537,6 +564,68 @@ TEST_F(ShellTest, ExitAndTheCloseBoxNeverQuitAfterAFailedSave) {
                                if (save_count_of(test_savefile) != 1) _exit(4);
                                if (main_screen_text().find(u8"ゲームをセーブしています... 失敗！") == std::string::npos)
                                  _exit(5);
+                             }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+// A savefile named on the command line is loaded when the program starts, and its game played.
+TEST_F(ShellTest, ASavefileNamedOnTheCommandLineIsPlayed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string path = dir->file("named");
+  EXPECT_EXIT(
+      {
+        save_a_town_character(path);
+        // The program starts again from nothing, with the savefile as its argument.
+        destroy_term_windows();
+        free_game_data();
+        start_shell(dir->file("tessarine").c_str(), path.c_str());
+        if (!game_in_progress) _exit(2);
+        check_at_first_command(path, [] {
+          if (std::strcmp(options->character_name, "Opened") != 0) _exit(3);
+        });
+        run_shell();
+        _exit(4);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Watches the main window while a poisoned character of 1 hit point stays in place: each time
+// the game waits for a key it is given one ('s' to stay while alive, Return once dead) until
+// the death menu stands under the tombstone; then the score list is asked for and must show.
+int key_waits = 0;
+bool asked_for_scores = false;
+int watch_for_the_tombstone(int action, int value) {
+  if (action != TERM_EXTRA_EVENT || value == 0) return game_extra_hook(action, value);
+  const std::string text = main_screen_text();
+  if (asked_for_scores) _exit(text.find(u8"勇者の殿堂") != std::string::npos ? 0 : 5);
+  if (text.find(u8"['i'情報, 'm'メッセージ, 'f'ファイル, 'v'スコア, 'x' アイテム, or ESC]") != std::string::npos) {
+    if (text.find("Opened") == std::string::npos || text.find(u8"毒") == std::string::npos) _exit(4);
+    asked_for_scores = true;
+    push_back_term_key('v');
+    return 0;
+  }
+  if (++key_waits > 200) _exit(3);
+  push_back_term_key(player->is_dead ? '\r' : 's');
+  return 0;
+}
+
+// Death in the window ends in the tombstone and the score list, not in a silent end.
+TEST_F(ShellTest, DeathShowsTheTombstoneAndTheScores) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string path = dir->file("doomed");
+  EXPECT_EXIT(open_and_check(path,
+                             [] {
+                               // The score goes into an empty list of the test's own, as the
+                               // start-up makes it (the child ends before anything is given back).
+                               const std::string apex = test_savefile + "-apex";
+                               std::filesystem::create_directories(apex);
+                               std::fclose(std::fopen((apex + "/scores.raw").c_str(), "wb"));
+                               apex_dir = duplicate_string(apex.c_str());
+                               set_option(OPT_AUTO_MORE, true);
+                               player->hp = 1;
+                               player->poisoned_turns = 30;
+                               term_windows[0].term.extra_hook = watch_for_the_tombstone;
+                               push_back_term_key('s');
                              }),
               ::testing::ExitedWithCode(0), "");
 }
