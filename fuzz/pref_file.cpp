@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "interface/keys.h"
@@ -52,6 +53,11 @@ bool set_up() {
   if (!mkdtemp(base)) std::abort();
   directory = base;
   input_path = directory + "/fuzz.prf";
+  // The run's files go when the fuzzer ends.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  });
   pref_dir = directory.data();
   user_dir = directory.data();
 

@@ -36,6 +36,11 @@ void set_up() {
   std::string pattern = (fs::temp_directory_path() / "tessarine-fuzz-load-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   root = pattern + "/";
+  // The library copy goes when the fuzzer ends.
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  });
   for (const auto &entry : fs::directory_iterator(TESSARINE_BUILD_LIB)) {
     if (entry.path().filename() == "xtra") continue;
     fs::copy(entry.path(), root + entry.path().filename().string(), fs::copy_options::recursive);
@@ -84,6 +89,9 @@ void write_savefile_image(const std::string &image) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
   static bool ready = (set_up(), true);
   (void)ready;
+  // The refusal's -more- prompts are answered with Escape; only a wait that never ends within
+  // one input may end the run.
+  screen.starved_waits = 0;
   write_savefile_image(encode(data, size));
   std::snprintf(savefile_path, sizeof savefile_path, "%s", save_path.c_str());
 

@@ -1,6 +1,7 @@
 // The notes file.
 #include "commands/notes.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "commands/text_viewer.h"
@@ -43,6 +44,11 @@ void write_note_text(std::FILE *file, const char *text, int count) {
 }  // namespace
 
 std::FILE *create_notes_file() {
+  // The file is private to this run: however the program ends through exit, it goes too.
+  static const bool removed_at_exit = std::atexit(close_and_delete_notes_file) == 0;
+  (void)removed_at_exit;
+  // A diary still open belongs to a game that is over: it goes, never left behind unnamed.
+  close_and_delete_notes_file();
   notes_file = open_temp_file(notes_file_path, sizeof notes_file_path);
   return notes_file;
 }

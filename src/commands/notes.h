@@ -11,7 +11,8 @@ extern std::FILE *notes_file;      // null while no notes are taken
 extern char notes_file_path[1024];
 
 // Creates the notes file of a new character (a new private temporary file) and returns it open
-// for writing; null when it cannot be made.
+// for writing; null when it cannot be made. A notes file still open is closed and deleted
+// first; the new file is also deleted when the program exits.
 std::FILE *create_notes_file();
 // Closes the notes file and deletes it (the end of a game).
 void close_and_delete_notes_file();

@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "command_fixture.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -127,6 +130,42 @@ TEST_F(notes_test, viewer_reopens_the_file_for_appending_or_stops_taking_notes) 
   write_note("third", 0);  // nothing to write to, and no crash
   std::remove(kept.c_str());
   notes_file_path[0] = 0;
+}
+
+// A program that ends through exit with a character's notes open (a quit from any screen, a
+// test program's end) leaves no notes file behind.
+TEST(notes_file, goes_when_the_program_exits) {
+  std::string dir = (std::filesystem::temp_directory_path() / "notes_exit_XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const char *saved = std::getenv("TMPDIR");
+  const std::string saved_value = saved ? saved : "";
+  setenv("TMPDIR", dir.c_str(), 1);
+  EXPECT_EXIT(
+      {
+        if (!create_notes_file()) std::_Exit(3);
+        std::fputs("|      100|  Town |  1  | a note\n", notes_file);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  if (saved)
+    setenv("TMPDIR", saved_value.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << dir;
+  std::filesystem::remove_all(dir);
+}
+
+// A new character's (or a loaded game's) notes file replaces the one still open.
+TEST(notes_file, a_new_one_replaces_the_one_still_open) {
+  ASSERT_NE(create_notes_file(), nullptr);
+  const std::string first = notes_file_path;
+  ASSERT_NE(create_notes_file(), nullptr);
+  const std::string second = notes_file_path;
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(std::filesystem::exists(first)) << first;
+  EXPECT_TRUE(std::filesystem::exists(second)) << second;
+  close_and_delete_notes_file();
+  EXPECT_FALSE(std::filesystem::exists(second)) << second;
 }
 
 }  // namespace

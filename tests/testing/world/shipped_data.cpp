@@ -35,6 +35,11 @@ std::string copy_data_files(const std::string &name) {
 shipped_data_set::shipped_data_set(const char *name, std::initializer_list<data_file_id> files, unsigned options)
     : name(name), files(files), options(options) {}
 
+shipped_data_set::~shipped_data_set() {
+  std::error_code error;
+  if (!kept_root.empty()) fs::remove_all(kept_root, error);
+}
+
 bool shipped_data_set::load() {
   if (state) return state > 0;
   state = -1;

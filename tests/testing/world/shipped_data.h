@@ -16,13 +16,18 @@
 enum shipped_data_option : unsigned {
   SHIPPED_ALLOCATION_TABLES = 1u << 0,  // build the allocation tables after the files
   SHIPPED_DEFAULT_GLYPHS = 1u << 1,     // reset the display glyphs (needs terrain, kinds, races, flavors)
-  SHIPPED_KEEP_ROOT = 1u << 2,          // keep the private root for the test's own later use
+  SHIPPED_KEEP_ROOT = 1u << 2,          // keep the private root for the test's own later use (until
+                                        // the set is destroyed at program exit)
 };
 
 class shipped_data_set {
  public:
   // NAME goes into the temporary root's name ("tessarine-NAME-XXXXXX").
   shipped_data_set(const char *name, std::initializer_list<data_file_id> files, unsigned options = 0);
+  // Removes a kept private root.
+  ~shipped_data_set();
+  shipped_data_set(const shipped_data_set &) = delete;
+  shipped_data_set &operator=(const shipped_data_set &) = delete;
 
   // Loads on the first call; later calls give the first call's result. False when a file is
   // missing or does not load.
