@@ -7,6 +7,7 @@
 
 #include "commands/html_screen_dump.h"
 #include "commands/pref_dump.h"
+#include "data/player_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "interface/keys.h"
@@ -23,6 +24,7 @@
 #include "support/random.h"
 #include "support/sjis.h"
 #include "terminal/term.h"
+#include "town/guild.h"
 
 message_commands_links_record message_commands_links;
 
@@ -264,14 +266,14 @@ void announce_player_ghost() {
 }
 
 void cmd_report_quest() {
-  char description[1024] = "";
-  bool reward_waiting = false;
-  if (!message_commands_links.describe_active_quest ||
-      !message_commands_links.describe_active_quest(description, sizeof description, &reward_waiting)) {
+  const quest_record *quest = quest_array ? &quest_array[0] : nullptr;
+  if (!quest || !quest->type) {
     print_message("現在、クエストを遂行していない。");
-  } else if (reward_waiting) {
+  } else if (!quest->active_level) {
     print_message("ギルドに行って報酬を受け取ろう！");
   } else {
+    char description[1024];
+    describe_quest(description, sizeof description, player->quest_level, 4);
     print_message(description);
   }
 }

@@ -11,9 +11,6 @@
 struct message_commands_links_record {
   // The name of a monster theme (English or Japanese).
   const char *(*monster_theme_name)(int theme, bool english);
-  // The active quest: false when there is none; otherwise whether it is finished with the
-  // reward waiting, and its description (mode 4) in buffer.
-  bool (*describe_active_quest)(char *buffer, std::size_t size, bool *reward_waiting);
 };
 
 extern message_commands_links_record message_commands_links;

@@ -29,9 +29,6 @@ struct game_links_record {
   int (*squelch_verdict)(const object_record *object, int mark, bool use_object);
   const char *(*squelch_verdict_label)(int verdict);
   bool (*destroy_squelched_item)(int verdict, int item, object_record *object);
-
-  // --- Quests --------------------------------------------------------------------
-  void (*fail_active_quest)();
 };
 
 extern game_links_record game_links;

@@ -36,6 +36,7 @@
 #include "support/memory.h"
 #include "support/random.h"
 #include "terminal/term.h"
+#include "town/guild.h"
 #include "town/quest_lookup.h"
 
 namespace {
@@ -130,7 +131,7 @@ void check_quest_failure_on_leaving() {
               quest.started && quest.active_level;
       break;
   }
-  if (fails && game_links.fail_active_quest) game_links.fail_active_quest();
+  if (fails) fail_active_quest();
 }
 
 bool offer_to_cheat_death() {

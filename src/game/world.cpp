@@ -29,6 +29,7 @@
 #include "player/player_tables.h"
 #include "support/random.h"
 #include "town/quest_lookup.h"
+#include "town/guild.h"
 #include "town/store.h"
 #include "town/store_trade.h"
 
@@ -86,9 +87,8 @@ void check_quest_expiry() {
   if (index < 0) return;
   const quest_record &quest = quest_array[index];
   if (quest.started && quest.active_level &&
-      (quest.type == QUEST_HUNT_RACE || quest.type == QUEST_HUNT_UNIQUE) &&
-      game_links.fail_active_quest) {
-    game_links.fail_active_quest();
+      (quest.type == QUEST_HUNT_RACE || quest.type == QUEST_HUNT_UNIQUE)) {
+    fail_active_quest();
   }
 }
 

@@ -25,6 +25,7 @@
 #include "player/player.h"
 #include "support/format.h"
 #include "terminal/term.h"
+#include "town/guild.h"
 #include "town/store.h"
 #include "town/store_trade.h"
 #include "town/store_visit.h"
@@ -209,7 +210,8 @@ void do_store_command(bool in_guild) {
       break;
     case 'g':
       if (store_service_view) choose_and_perform_store_service();
-      else if (!in_guild) purchase_or_take_from_store();
+      else if (in_guild) choose_guild_quest();
+      else purchase_or_take_from_store();
       break;
     case 'd':
       if (in_guild) known = false;

@@ -15,6 +15,7 @@
 #include "support/format.h"
 #include "support/random.h"
 #include "terminal/term.h"
+#include "town/guild.h"
 #include "town/store.h"
 #include "town/store_trade.h"
 #include "town/store_visit.h"
@@ -185,6 +186,8 @@ void redraw_store_screen() {
   clear_term();
   if (store_service_view && !in_home()) {
     draw_store_service_list();
+  } else if (current_store_index == STORE_GUILD) {
+    show_guild_screen();
   } else {
     draw_store_frame();
   }

@@ -1,6 +1,7 @@
 // The paid services of the stores: their table and prices, the menu that chooses one, and
 // what each does. A service checks that the player can pay, asks its question with the
 // price, and takes the money only when it did something.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,20 +11,32 @@
 #include "data/world_records.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "interface/keys.h"
 #include "magic/enchanting.h"
 #include "magic/identify.h"
 #include "magic/player_stats.h"
+#include "monsters/monster_lore.h"
+#include "monsters/monster_name.h"
+#include "monsters/monster_recall.h"
+#include "data/monster_race.h"
 #include "magic/self_effects.h"
 #include "objects/inventory_list.h"
+#include "objects/object_info.h"
+#include "objects/random_artifacts.h"
 #include "objects/object_flags.h"
 #include "objects/item_prompt.h"
 #include "objects/object_name.h"
+#include "objects/floor_pile.h"
 #include "objects/object_value.h"
+#include "objects/pack.h"
+#include "game/game_state.h"
+#include "town/guild.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/sidebar.h"
 #include "support/format.h"
 #include "support/random.h"
+#include "terminal/term.h"
 #include "town/store.h"
 #include "town/store_trade.h"
 #include "town/store_visit.h"
@@ -81,6 +94,13 @@ enum service_number : int {
   SERVICE_REMOVE_HEAVY_CURSE = 11,
   SERVICE_RESTORE_STAT = 12,
   SERVICE_RAISE_STAT = 13,
+  SERVICE_MAKE_ARTIFACT = 14,
+  SERVICE_PRAYER_BOOKS = 15,
+  SERVICE_MAGIC_BOOKS = 16,
+  SERVICE_PROBE_QUEST_MONSTER = 17,
+  SERVICE_HEALING_POTION = 18,
+  SERVICE_LIFE_POTION = 19,
+  SERVICE_ABANDON_QUEST = 20,
   SERVICE_FIREPROOF_PRAYER_BOOK = 21,
   SERVICE_FIREPROOF_MAGIC_BOOK = 22,
 };
@@ -325,6 +345,158 @@ void fireproof_service(int service, int32_t price) {
   print_message_format("%sを持っている。", name);
 }
 
+// 14: an item of the player's made into a random artifact.
+void artifact_service(int32_t price) {
+  if (is_option_on(OPT_ADULT_NO_ARTIFACTS) || is_option_on(OPT_ADULT_NO_XTRA_ARTIFACTS)) {
+    print_message("何も起きなかった。");
+    return;
+  }
+  item_filter_hook = item_can_become_artifact;
+  int item = 0;
+  if (!prompt_for_item(&item, "どのアイテムをアーティファクトにしますか。", "アーティファクトにできるアイテムがない。",
+                       ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK))
+    return;
+  object_record *o = object_for_item(item);
+  if (!o) return;
+  const int32_t kind_cost = object_kind_array[o->kind].cost;
+  const int64_t total = price + static_cast<int64_t>(kind_cost) * 50;
+  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  char name[OBJECT_NAME_SIZE];
+  item_name(o, name, sizeof name);
+  if (player_cannot_afford(cost)) return;
+  if (!ask_to_pay("$%d を支払って%sをアーティファクトにしますか? ", cost, name)) return;
+  erase_term_span(0, 0, 255);  // the top line cleared
+  const int fame = player->fame;
+  const int power = o->to_hit + o->to_dam + o->to_ac / 2 + fame / 2 + std::max(fame / 5, kind_cost / 2000);
+  if (!make_random_artifact(o, power, true)) {
+    print_message("アーティファクト生成の試みに失敗しました。");
+    return;
+  }
+  pay(cost);
+  mark_kind_aware(o);
+  mark_object_known(o);
+  o->state |= OBJECT_STATE_KNOWN | OBJECT_STATE_FULLY_KNOWN;
+  show_object_examine_screen(o);
+}
+
+// Carries a bought object, or leaves it outside the door when the pack is full.
+void deliver(object_record *o, const char *carried_format, const char *outside) {
+  char name[OBJECT_NAME_SIZE];
+  item_name(o, name, sizeof name);
+  const int slot = pack_has_room_for(o) ? carry_into_pack(o) : -1;
+  if (slot >= 0) {
+    item_name(&inventory_slots[slot], name, sizeof name);
+    print_message_format(carried_format, name, inventory_index_to_letter(slot));
+    return;
+  }
+  print_message_format("ザックには%sを入れる隙間がない。", name);
+  drop_object_nearby(o, 0, player->row, player->col);
+  print_message_format(outside, name);
+}
+
+// 15 and 16: a dungeon book (svals 4-8) of the player's realm.
+void dungeon_book_service(int service, int32_t price) {
+  const int tval = service == SERVICE_PRAYER_BOOKS ? TVAL_PRAYER_BOOK : TVAL_MAGIC_BOOK;
+  if (!p_class_array || p_class_array[player->player_class].spell_book != tval) {
+    print_message("あなたは魔法書が読めない！");
+    return;
+  }
+  int kinds[5];
+  int count = 0;
+  for (int sval = 4; sval <= 8; sval++) {
+    for (int k = 1; k < game_limits->object_kind_count; k++) {
+      const object_kind &kind = object_kind_array[k];
+      if (kind.tval != tval || kind.sval != sval || (kind.flags[2] & TR3_IRONMAN_ONLY)) continue;
+      kinds[count++] = k;
+      break;
+    }
+  }
+  const uint8_t color = tval == TVAL_PRAYER_BOOK ? 13 : 12;
+  for (int n = 0; n < count; n++) {
+    char name[PLAIN_KIND_NAME_SIZE], text[PLAIN_KIND_NAME_SIZE + 16];
+    copy_plain_kind_name(name, kinds[n]);
+    format_bounded(text, sizeof text, " %c) %s ", 'a' + n, name);
+    put_colored_text(color, text, 7 + n, 20);
+    format_bounded(text, sizeof text, "%10d", static_cast<int>(price + object_kind_array[kinds[n]].cost * 8));
+    put_colored_text(color, text, 7 + n, 60);
+  }
+  const int chosen = ask_letter_choice(count, "どの魔法書を購入しますか?");
+  if (chosen < 0) return;
+  const int64_t total = price + static_cast<int64_t>(object_kind_array[kinds[chosen]].cost) * 8;
+  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  object_record book;
+  clear_object_record(&book);
+  init_object_from_kind(&book, kinds[chosen]);
+  char name[OBJECT_NAME_SIZE];
+  item_name(&book, name, sizeof name);
+  if (player_cannot_afford(cost)) return;
+  if (!ask_to_pay("$%d を支払って%sを購入しますか? ", cost, name)) return;
+  pay(cost);
+  deliver(&book, "%s(%c)を購入した。", "魔法書が外で待っています！");
+}
+
+// 17: what the guild knows of the hunted race.
+void probe_quest_monster_service(int32_t price) {
+  const quest_record *q = quest_array ? &quest_array[0] : nullptr;
+  if (!q || (q->type != QUEST_TYPE_HUNT_3 && q->type != QUEST_TYPE_HUNT_4) || q->race <= 0) {
+    print_message("特定のモンスターを倒すクエストを引き受けていない。");
+    return;
+  }
+  const int race = q->race;
+  const monster_race &r = monster_race_array[race];
+  const int64_t total = price + static_cast<int64_t>(r.level) * 100;
+  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  char name[128];
+  copy_race_name(name, sizeof name, race);
+  if (player_cannot_afford(cost)) return;
+  if (!ask_to_pay("$%d を支払って%sを調査しますか? ", cost, name)) return;
+  pay(cost);
+  add_random_lore_pieces(race);
+  if (monster_lore *lore = lore_of_race(race)) {
+    lore->sightings = LORE_COUNT_MAX;
+    lore->spells_seen = LORE_BYTE_MAX;
+    lore->known_flags[0] |= r.flags[0] & (RF1_FORCE_DEPTH | RF1_FORCE_MAXHP);
+    lore->known_flags[2] |= r.flags[2] & (RF3_ORC | RF3_TROLL | RF3_GIANT | RF3_DRAGON | RF3_DEMON | RF3_UNDEAD |
+                                          RF3_EVIL | RF3_ANIMAL);
+  }
+  save_screen();
+  show_monster_recall_screen(race);
+  put_text("何かキーを押して下さい。  ", 0, 40);
+  read_key();
+  restore_screen();
+}
+
+// 18 and 19: a potion of healing or of life.
+void potion_service(int service, int32_t price) {
+  const int kind = find_kind_by_tval_sval(TVAL_POTION, service == SERVICE_HEALING_POTION ? 37 : 39);
+  if (!kind) return;
+  object_record potion;
+  clear_object_record(&potion);
+  init_object_from_kind(&potion, kind);
+  char name[OBJECT_NAME_SIZE];
+  item_name(&potion, name, sizeof name);
+  if (player_cannot_afford(price)) return;
+  if (!ask_to_pay("$%d を支払って%sを購入しますか? ", price, name)) return;
+  pay(price);
+  mark_kind_aware(&potion);
+  deliver(&potion, "%s(%c)を持っている。", "%sが外で待っています！");
+}
+
+// 20: the guild quest given up.
+void abandon_quest_service() {
+  char address[128], question[256];
+  guild_form_of_address(address, sizeof address);
+  if (!quest_array || !quest_array[0].type) {
+    print_message_format("クエストを引き受けていません、%s。", address);
+    return;
+  }
+  format_bounded(question, sizeof question, "クエストを放棄するのですか、%s?", address);
+  if (!ask_yes_no(question)) return;
+  fail_active_quest();
+  print_message_format("ギルドはあなたに失望しています、%s。", address);
+  if (player->fame <= 4) current_store->closed_until = game_turn + 10001 + random_below(10000);
+}
+
 }  // namespace
 
 bool store_offers_services(int store) {
@@ -379,6 +551,13 @@ void perform_store_service(int service) {
     case SERVICE_REMOVE_HEAVY_CURSE: remove_curse_service(service == SERVICE_REMOVE_HEAVY_CURSE, price); break;
     case SERVICE_RESTORE_STAT:
     case SERVICE_RAISE_STAT: stat_service(service == SERVICE_RAISE_STAT, price); break;
+    case SERVICE_MAKE_ARTIFACT: artifact_service(price); break;
+    case SERVICE_PRAYER_BOOKS:
+    case SERVICE_MAGIC_BOOKS: dungeon_book_service(service, price); break;
+    case SERVICE_PROBE_QUEST_MONSTER: probe_quest_monster_service(price); break;
+    case SERVICE_HEALING_POTION:
+    case SERVICE_LIFE_POTION: potion_service(service, price); break;
+    case SERVICE_ABANDON_QUEST: abandon_quest_service(); break;
     case SERVICE_FIREPROOF_PRAYER_BOOK:
     case SERVICE_FIREPROOF_MAGIC_BOOK: fireproof_service(service, price); break;
     default: break;

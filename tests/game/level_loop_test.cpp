@@ -199,8 +199,15 @@ TEST_F(LevelSetUpTest, TheLevelRaisesTheRecordsAndStartsItsQuest) {
 }
 
 TEST_F(LevelSetUpTest, QuestsThatFailWhenTheLevelIsLeft) {
-  static int failures;
-  game_links.fail_active_quest = [] { failures++; };
+  // A failed guild quest is cleared: the player's quest level goes back to 0.
+  auto arm = [&](int type, bool started) {
+    player->quest_level = 5;
+    quests[1] = quest_record{};
+    quests[1].type = static_cast<uint8_t>(type);
+    quests[1].active_level = 5;
+    quests[1].level = 5;
+    quests[1].started = started;
+  };
   struct {
     int type;
     bool started, carried;
@@ -212,28 +219,28 @@ TEST_F(LevelSetUpTest, QuestsThatFailWhenTheLevelIsLeft) {
       {3, true, false, 5, 0},  // still on its level
   };
   for (auto c : cases) {
-    failures = 0;
     // The quest's item in the pack, or nothing there.
     object_record &item = put_in_slot(0, FIXTURE_KIND_PLAIN, TVAL_SWORD);
     if (c.carried) item.state |= OBJECT_STATE_QUEST_ITEM;
     else clear_object_record(&item);
-    player->quest_level = 5;
     player->level_number = static_cast<int16_t>(c.now);
-    quests[1] = quest_record{};
-    quests[1].type = static_cast<uint8_t>(c.type);
-    quests[1].active_level = 5;
-    quests[1].started = c.started;
+    arm(c.type, c.started);
+    player->fame = 10;
     check_quest_failure_on_leaving();
-    EXPECT_EQ(failures, c.fails) << c.type;
+    EXPECT_EQ(player->quest_level == 0, c.fails == 1) << c.type;
+    EXPECT_EQ(player->fame < 10, c.fails == 1) << c.type;
   }
   // A hunt left for another level fails one time in ten.
-  failures = 0;
-  quests[1].type = 4;
-  quests[1].started = 1;
+  int failures = 0;
   player->level_number = 2;
-  for (int i = 0; i < 1000; i++) check_quest_failure_on_leaving();
+  for (int i = 0; i < 1000; i++) {
+    arm(4, true);
+    check_quest_failure_on_leaving();
+    failures += player->quest_level == 0;
+  }
   EXPECT_GT(failures, 50);
   EXPECT_LT(failures, 150);
+  EXPECT_EQ(last_message(), "クエストに失敗した！");
 }
 
 }  // namespace

@@ -74,7 +74,6 @@ TEST_F(WorldTest, EachClockRunsOnItsOwnTurnsOverAHundredThousandTurns) {
   turnovers.clear();
   owner_changes.clear();
   quest_failures.clear();
-  game_links.fail_active_quest = [] { quest_failures.push_back(game_turn); };  // the quest stays
   make_monsters(1);
   monster_record &monster = monster_list[1];
   monster.race = 2;  // mana 250, regenerates
@@ -101,6 +100,11 @@ TEST_F(WorldTest, EachClockRunsOnItsOwnTurnsOverAHundredThousandTurns) {
     mark_stores();
     process_world();
     note_store_changes();
+    if (!player->quest_level) {
+      // The hunt failed and was cleared: it is taken up again for the next expiry.
+      quest_failures.push_back(game_turn);
+      player->quest_level = 5;
+    }
     if (blind != player->blind_turns) blind_turns.insert(game_turn);
     if (stock != store_stock_bonus_counter) stock_turns.insert(game_turn);
     if (food != player->food) food_turns.insert(game_turn);

@@ -178,6 +178,11 @@ bool store_test::message_shown(const std::string &text) const {
   return false;
 }
 
+void store_test::clear_messages() {
+  free_message_log();
+  init_message_log();
+}
+
 std::string store_test::screen_row(int row) {
   refresh_term();
   std::string text = memory_term_display_row(&screen, row);

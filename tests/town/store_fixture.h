@@ -32,6 +32,8 @@ class store_test : public ::testing::Test {
   // Every message logged since the test began, oldest first.
   std::vector<std::string> messages() const;
   bool message_shown(const std::string &text) const;
+  // Empties the message log.
+  void clear_messages();
   // A screen row after a refresh, trailing blanks cut.
   std::string screen_row(int row);
 

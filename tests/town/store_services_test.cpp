@@ -1,12 +1,15 @@
 // The paid services: their prices by owner and by fame, and what the services of the armory,
 // the temple and the alchemist do, played with typed keys through the service menu.
+#include <cstring>
 #include <string>
 
 #include "data/flag_names.h"
 #include "data/object_records.h"
 #include "data/player_records.h"
 #include "data/world_records.h"
+#include "game/game_state.h"
 #include "interface/prompts.h"
+#include "objects/random_artifacts.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "store_fixture.h"
@@ -214,6 +217,74 @@ TEST_F(service_test, FireproofingNeedsABookOfThePlayersOwnRealm) {
   EXPECT_FALSE(book_can_be_fireproofed(&fireproofed));
   EXPECT_NE(fireproofed.ego, 0);
   EXPECT_LT(player->gold, 2000000);
+}
+
+// The guild's services, through the store loop's service list as the guild would show it.
+class guild_service_test : public service_test {
+ protected:
+  void SetUp() override {
+    service_test::SetUp();
+    if (IsSkipped()) return;
+    saved_quest_zero = quest_array[0];
+    std::memset(&quest_array[0], 0, sizeof quest_array[0]);
+  }
+  void TearDown() override {
+    if (quest_array) quest_array[0] = saved_quest_zero;
+    service_test::TearDown();
+  }
+  quest_record saved_quest_zero{};
+};
+
+TEST_F(guild_service_test, AbandoningAQuestWithLittleFameLocksTheGuild) {
+  use_services(STORE_GUILD, "j");  // the tenth service: abandon the quest
+  EXPECT_TRUE(message_shown("クエストを引き受けていません、" + std::string(p_race_names + p_race_array[player->race].name_jp) + "。"));
+
+  quest_array[0].type = QUEST_TYPE_HUNT_3;
+  quest_array[0].level = quest_array[0].active_level = 3;
+  player->quest_level = 3;
+  player->fame = 10;
+  game_turn = 500;
+  use_services(STORE_GUILD, "jy");
+  EXPECT_EQ(quest_array[0].type, 0);
+  EXPECT_EQ(player->fame, 4);  // four tenths kept
+  EXPECT_GE(store_array[STORE_GUILD].closed_until, 500 + 10001);
+  EXPECT_LE(store_array[STORE_GUILD].closed_until, 500 + 20000);
+}
+
+TEST_F(guild_service_test, TheGuildMakesAnArtifactOfAnItemOnlyWhenArtifactsAreOn) {
+  const int sword = kind_of(TVAL_SWORD, 4);
+  ASSERT_NE(sword, 0);
+  inventory_slots[0] = known_object(sword);
+  player->pack_count = 1;
+  player->gold = 2000000000;
+  set_option(OPT_ADULT_NO_XTRA_ARTIFACTS, true);
+  use_services(STORE_GUILD, "d");
+  EXPECT_TRUE(message_shown("何も起きなかった。"));
+  EXPECT_EQ(inventory_slots[0].artifact, 0);
+
+  set_option(OPT_ADULT_NO_ARTIFACTS, false);
+  set_option(OPT_ADULT_NO_XTRA_ARTIFACTS, false);
+  init_random_artifacts();
+  use_services(STORE_GUILD, "day\x1b");  // the item, yes, a name left empty
+  const object_record &made = inventory_slots[0];
+  if (made.artifact) {
+    EXPECT_TRUE(made.state & OBJECT_STATE_FULLY_KNOWN);
+    EXPECT_LT(player->gold, 2000000000);
+    clear_runtime_artifact(made.artifact, false);
+  } else {
+    EXPECT_TRUE(message_shown("アーティファクト生成の試みに失敗しました。"));
+    EXPECT_EQ(player->gold, 2000000000);
+  }
+  free_random_artifacts();
+}
+
+TEST_F(guild_service_test, APotionOfHealingCostsDoubleWithoutFame) {
+  player->gold = 100000;
+  use_services(STORE_GUILD, "hy");  // the eighth service: a potion of healing
+  EXPECT_EQ(player->gold, 100000 - 40000);
+  EXPECT_EQ(inventory_slots[0].tval, TVAL_POTION);
+  EXPECT_EQ(inventory_slots[0].sval, 37);
+  EXPECT_TRUE(object_kind_array[inventory_slots[0].kind].aware);
 }
 
 }  // namespace

@@ -90,7 +90,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting).LINK(fiddle_setting);
     census.LINK(start_new_character);
     census.LINK(squelch_verdict).LINK(squelch_verdict_label).LINK(destroy_squelched_item);
-    census.LINK(fail_active_quest);
     finish(census);
   }
   {
@@ -149,7 +148,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<message_commands_links_record> census("message_commands_links", message_commands_links, nullptr,
                                                     out);
-    census.LINK(monster_theme_name).LINK(describe_active_quest);
+    census.LINK(monster_theme_name);
     finish(census);
   }
   {
