@@ -1,8 +1,11 @@
 // The record blocks read back what they wrote, rebuild what the data files own, and refuse
 // the values that would put anything out of place; each test runs inside a real game.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "data/object_records.h"
+#include "data/player_records.h"
 #include "data/world_records.h"
 #include "dungeon/grid.h"
 #include "data/monster_race.h"
@@ -348,6 +351,92 @@ TEST(saved_stores, the_home_keeps_all_it_holds_and_a_shop_no_more_than_its_shelv
     EXPECT_NE(decode_stream(encode_stream(write_saved_stores), read_saved_stores), 0);
     EXPECT_TRUE(screen_shows(cp932_to_utf8("店主情報が異常です！")));
     store_array[STORE_TEMPLE].owner = 0;
+  });
+}
+
+TEST(saved_quests, each_type_keeps_its_own_fields_and_the_guild_quest_names_its_level) {
+  run_in_game("", [] {
+    ASSERT_GE(game_limits->quest_count, 4);
+    const std::vector<quest_record> before(quest_array, quest_array + game_limits->quest_count);
+    quest_record &hunt = quest_array[0];
+    hunt = quest_record{};
+    hunt.type = QUEST_TYPE_HUNT_3;
+    hunt.reward = 4;
+    hunt.active_level = hunt.level = 7;
+    hunt.race = 12;
+    hunt.killed = 3;
+    hunt.to_kill = 9;
+    hunt.started = 1;
+    int fixed = 0;
+    for (int q = 1; q < game_limits->quest_count && !fixed; q++)
+      if (quest_array[q].type == QUEST_TYPE_KILL_RACE || quest_array[q].type == QUEST_TYPE_KILL_UNIQUE) fixed = q;
+    ASSERT_GT(fixed, 0);
+    quest_array[fixed].killed = 1;
+    quest_array[fixed].active_level = 0;
+    const std::string image = encode_stream(write_saved_quests);
+
+    hunt = quest_record{};
+    quest_array[fixed].killed = 0;
+    quest_array[fixed].active_level = 99;
+    player->quest_level = 0;
+    ASSERT_EQ(decode_stream(image, read_saved_quests), 0);
+    EXPECT_EQ(hunt.type, QUEST_TYPE_HUNT_3);
+    EXPECT_EQ(hunt.reward, 4);
+    EXPECT_EQ(hunt.active_level, 7);
+    EXPECT_EQ(hunt.level, 7);
+    EXPECT_EQ(hunt.race, 12);
+    EXPECT_EQ(hunt.killed, 3);
+    EXPECT_EQ(hunt.to_kill, 9);
+    EXPECT_EQ(hunt.started, 1);
+    EXPECT_EQ(player->quest_level, 7);
+    EXPECT_EQ(quest_array[fixed].killed, 1);
+    EXPECT_EQ(quest_array[fixed].active_level, 0);
+
+    // The fields of each type, byte for byte: a nest (reward, active level, level, theme,
+    // killed, to kill, started), a vault item (reward, active level, level), a fixed quest
+    // (active level, killed) and an empty entry.
+    const std::string typed = encode_stream([] {
+      write_savefile_u16(4);
+      write_savefile_u8(QUEST_TYPE_CLEAR_NEST);
+      write_savefile_u8(3);
+      write_savefile_u8(5);
+      write_savefile_u8(5);
+      write_savefile_u8(21);
+      write_savefile_i16(2);
+      write_savefile_i16(14);
+      write_savefile_u8(1);
+      write_savefile_u8(QUEST_TYPE_VAULT_ITEM);
+      write_savefile_u8(5);
+      write_savefile_u8(0);
+      write_savefile_u8(9);
+      write_savefile_u8(QUEST_TYPE_KILL_UNIQUE);
+      write_savefile_u8(0);
+      write_savefile_i16(1);
+      write_savefile_u8(0);
+    });
+    ASSERT_EQ(decode_stream(typed, read_saved_quests), 0);
+    EXPECT_EQ(quest_array[0].type, QUEST_TYPE_CLEAR_NEST);
+    EXPECT_EQ(quest_array[0].reward, 3);
+    EXPECT_EQ(quest_array[0].active_level, 5);
+    EXPECT_EQ(quest_array[0].sub_type, 21);
+    EXPECT_EQ(quest_array[0].killed, 2);
+    EXPECT_EQ(quest_array[0].to_kill, 14);
+    EXPECT_EQ(quest_array[0].started, 1);
+    EXPECT_EQ(quest_array[1].type, QUEST_TYPE_VAULT_ITEM);
+    EXPECT_EQ(quest_array[1].reward, 5);
+    EXPECT_EQ(quest_array[1].active_level, 0);
+    EXPECT_EQ(quest_array[1].level, 9);
+    EXPECT_EQ(quest_array[2].type, QUEST_TYPE_KILL_UNIQUE);
+    EXPECT_EQ(quest_array[2].killed, 1);
+    EXPECT_EQ(quest_array[3].type, 0);
+
+    // A type past the last would put the rest of the stream out of step: refused.
+    const std::string unknown = encode_stream([] {
+      write_savefile_u16(1);
+      write_savefile_u8(QUEST_TYPE_CLEAR_STRONGHOLD + 1);
+    });
+    EXPECT_NE(decode_stream(unknown, read_saved_quests), 0);
+    std::copy(before.begin(), before.end(), quest_array);
   });
 }
 
