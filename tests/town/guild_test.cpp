@@ -249,6 +249,35 @@ TEST_F(guild_test, AFailedVaultQuestGivesItsArtifactBack) {
   EXPECT_EQ(artifact_array[slot].sval, 0);
 }
 
+TEST_F(guild_test, BringingTheVaultItemBackCompletesTheQuestAndTakesTheItem) {
+  ASSERT_TRUE(pick_vault_item_quest(4));
+  quest_array[0].reward = 1;  // paid in gold
+  quest_array[0].started = 1;
+  const int slot = quest_artifact_index();
+  player->fame = 10;
+  show_guild_screen();  // not carried yet: nothing happens
+  EXPECT_EQ(player->fame, 10);
+  EXPECT_EQ(quest_array[0].type, QUEST_TYPE_VAULT_ITEM);
+
+  const uint8_t special = special_level_flag;
+  make_quest_artifact_object(&inventory_slots[0]);
+  special_level_flag = special;  // set for the level the item is found on
+  ASSERT_NE(inventory_slots[0].kind, 0);
+  player->pack_count = 1;
+  ASSERT_EQ(pack_slot_of_quest_item(), 0);
+  take_notes();
+  const int32_t gold = player->gold;
+  show_guild_screen();
+  EXPECT_EQ(player->fame, 13);
+  EXPECT_EQ(pack_slot_of_quest_item(), -1);
+  EXPECT_EQ(player->pack_count, 0);
+  EXPECT_EQ(artifact_array[slot].tval, 0);  // the record is given back
+  EXPECT_GT(player->gold, gold);
+  EXPECT_EQ(quest_array[0].type, 0);
+  EXPECT_EQ(player->quest_level, 0);
+  EXPECT_NE(notes_written().find("冒険者ギルドに"), std::string::npos);
+}
+
 TEST_F(guild_test, AFinishedHuntRaisesFameAndPaysGoldAtTheGuild) {
   quest_record &q = make_hunt(ordinary_race(), 3, 5);
   q.killed = 5;
