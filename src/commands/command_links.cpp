@@ -9,7 +9,6 @@
 #include "objects/object.h"
 #include "objects/object_name.h"
 #include "objects/place_terrain.h"
-#include "player/player_links.h"
 
 command_links_record command_links;
 
@@ -68,7 +67,6 @@ int show_floor_pile(int y, int x) {
 void reset_command_links() { command_links = {}; }
 
 void link_walk_commands() {
-  player_links.verify_map_panel = verify_map_panel;
   command_links.view_object = view_listed_object;
   command_links.view_monster = view_live_monster;
   command_links.monster_name = live_monster_name;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/map_panel.h"
 #include "dungeon/flow.h"
 #include "dungeon/generate.h"
 #include "dungeon/level_links.h"
@@ -12,7 +13,6 @@
 #include "interface/keys.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 
 uint16_t grid_info[MAX_LEVEL_HEIGHT][GRID_INFO_ROW];
 uint8_t grid_terrain[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
@@ -183,9 +183,7 @@ void interrupt_player_activity(bool cancel_search_mode) {
   }
   if (player->running) {
     player->running = 0;
-    if (is_option_on(OPT_CENTER_PLAYER) && is_option_on(OPT_RUN_AVOID_CENTER) &&
-        player_links.verify_map_panel)
-      player_links.verify_map_panel();
+    if (is_option_on(OPT_CENTER_PLAYER) && is_option_on(OPT_RUN_AVOID_CENTER)) verify_map_panel();
     player->pending_update_flags |= update_light;
     // The player was hidden while running.
     if (is_option_on(OPT_HIDDEN_PLAYER)) redraw_grid(player->row, player->col);

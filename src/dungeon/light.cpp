@@ -8,7 +8,6 @@
 #include "dungeon/view.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/random.h"
 #include "terminal/term.h"
 

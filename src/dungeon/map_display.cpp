@@ -15,7 +15,6 @@
 #include "interface/screen_text.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "terminal/term.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "dungeon/level_links.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/random.h"
 
 int16_t hallucination_glyph_countdown;

@@ -146,8 +146,6 @@ void link_game_modules() {
   link_data_glyphs();
   link_objects();
   link_object_placement();
-  link_pack_management();
-  link_inventory_lists();
   link_monsters();
   link_walk_commands();
   // The pref files' color target.

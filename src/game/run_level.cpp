@@ -3,6 +3,7 @@
 #include "data/player_records.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
+#include "commands/map_panel.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "game/game.h"
@@ -17,7 +18,6 @@
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "terminal/term.h"
 #include "town/quest_lookup.h"
 
@@ -52,7 +52,7 @@ void build_connected_stair() {
 
 // The whole screen and every derived value, made anew for the level.
 void recalculate_and_redraw_everything() {
-  if (player_links.verify_map_panel) player_links.verify_map_panel();
+  verify_map_panel();
   flush_pending_message();
   clear_term();
   quiet_recalc_count++;

@@ -16,7 +16,6 @@
 #include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/random.h"
 
 namespace {

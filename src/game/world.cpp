@@ -25,7 +25,6 @@
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "player/player_tables.h"
 #include "support/random.h"
 #include "town/quest_lookup.h"

@@ -19,7 +19,6 @@
 #include "objects/object_value.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/format.h"
 #include "support/random.h"
 
@@ -272,21 +271,6 @@ void takes_floor_object(int y, int x) {
   if (give_object_to_monster(m, &copy) != 0) delete_object_by_index(grid_object[y][x]);
 }
 
-bool view_tracked(int index, tracked_monster_view *out) {
-  const monster_record *monster = live_monster(index);
-  if (!monster) return false;
-  out->visible = monster->visible != 0;
-  out->hp = monster->hp;
-  out->max_hp = monster->max_hp;
-  out->mana = monster->mana;
-  out->max_mana = monster_race_array[monster->race].max_mana;
-  out->afraid = monster->fear != 0;
-  out->confused = monster->confusion != 0;
-  out->stunned = monster->stun != 0;
-  out->asleep = monster->sleep != 0;
-  return true;
-}
-
 }  // namespace
 
 void link_monsters() {
@@ -299,6 +283,4 @@ void link_monsters() {
   dungeon_links.place_random_monster_away_from_player = place_random_monster_away_from_player;
   dungeon_links.place_random_monster_at = place_random_monster_at;
   dungeon_links.monster_takes_floor_object = takes_floor_object;
-  player_links.view_tracked_monster = view_tracked;
-  player_links.update_monster_visibility = refresh_all_monsters_visibility;
 }

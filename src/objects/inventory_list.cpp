@@ -12,7 +12,6 @@
 #include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "player/player_tables.h"
 #include "support/format.h"
 #include "support/memory.h"
@@ -120,8 +119,6 @@ void fill_row(overlay_row *row, int item, char letter, std::size_t limit, int ex
   row->width = static_cast<int>(std::strlen(row->name)) + 3 + extra_width;
 }
 
-void draw_pack() { show_pack_subwindow(); }
-void draw_equipment() { show_equipment_subwindow(); }
 
 }  // namespace
 
@@ -297,9 +294,4 @@ void swap_pack_equipment_windows() {
     if (equipment) flags |= window_pack;
   }
   player->pending_window_flags |= window_pack | window_equipment;
-}
-
-void link_inventory_lists() {
-  player_links.show_pack_subwindow = draw_pack;
-  player_links.show_equipment_subwindow = draw_equipment;
 }

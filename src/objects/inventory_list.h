@@ -59,6 +59,3 @@ void overlay_equipment_list();
 void overlay_floor_list(const int16_t *list, int count);
 // Every terminal showing the pack shows the equipment instead, and the reverse.
 void swap_pack_equipment_windows();
-
-// Fills the player code's sub-window hooks with these lists.
-void link_inventory_lists();

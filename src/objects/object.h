@@ -180,5 +180,5 @@ struct object_links_record {
 extern object_links_record object_links;
 
 // Fills the hooks through which the level code sees floor piles, wipes them and asks whether
-// the list is full, and the player code's pack and equipment windows and pack handlers.
+// the list is full, and the interface layer's look at a worn object's inscription.
 void link_objects();

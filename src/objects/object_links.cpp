@@ -50,7 +50,4 @@ void link_objects() {
   dungeon_links.object_list_full = object_list_is_full;
   dungeon_links.delete_grid_objects = delete_grid_pile;
   interface_links.equipment_inscription = worn_inscription;
-  // The pack and equipment sub-windows and the pack's notice handlers.
-  link_inventory_lists();
-  link_pack_management();
 }

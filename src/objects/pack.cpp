@@ -10,7 +10,6 @@
 #include "objects/object_name.h"
 #include "objects/object_value.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "town/autoinscription.h"
 
 namespace {
@@ -280,9 +279,4 @@ void drop_inventory_item(int slot, int amount) {
   change_inventory_quantity(slot, -amount);
   report_inventory_quantity(slot);
   remove_empty_inventory_item(slot);
-}
-
-void link_pack_management() {
-  player_links.combine_pack = merge_pack_stacks;
-  player_links.reorder_pack = sort_pack;
 }

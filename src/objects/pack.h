@@ -51,6 +51,3 @@ void deduct_removed_device_charges(object_record *object, int amount);
 
 // Drops amount items of a slot (equipment is taken off first) near the player.
 void drop_inventory_item(int slot, int amount);
-
-// Fills the player code's combine and reorder handlers.
-void link_pack_management();

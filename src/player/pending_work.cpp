@@ -1,12 +1,18 @@
 // The processors of the four pending-work words.
 #include "player/pending_work.h"
 
+#include "commands/map_panel.h"
+#include "dungeon/flow.h"
 #include "dungeon/level_links.h"
+#include "dungeon/map_display.h"
+#include "dungeon/view.h"
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_calcs.h"
+#include "monsters/monster.h"
+#include "objects/pack.h"
 #include "player/player_links.h"
 #include "player/sidebar.h"
 #include "player/sub_windows.h"
@@ -34,8 +40,8 @@ void call(void (*hook)(Args...), Args... arguments) {
 void process_notice_flags() {
   uint32_t &word = player->pending_notice_flags;
   if (!word) return;
-  if (take_bit(word, notice_combine)) call(player_links.combine_pack);
-  if (take_bit(word, notice_reorder)) call(player_links.reorder_pack);
+  if (take_bit(word, notice_combine)) merge_pack_stacks();
+  if (take_bit(word, notice_reorder)) sort_pack();
   if (take_bit(word, notice_autoinscribe)) call(player_links.autoinscribe_pack_and_floor);
 }
 
@@ -49,23 +55,23 @@ void process_update_flags() {
   if (take_bit(word, update_spells)) calc_spells_learnable();
 
   if (!screen_work_allowed()) return;
-  if (take_bit(word, update_forget_view)) call(player_links.clear_player_view);
-  if (take_bit(word, update_view)) call(player_links.recompute_player_view);
-  if (take_bit(word, update_flow_0)) call(player_links.force_flow_update, 0);
-  if (take_bit(word, update_flow_1)) call(player_links.force_flow_update, 1);
+  if (take_bit(word, update_forget_view)) clear_player_view();
+  if (take_bit(word, update_view)) recompute_player_view();
+  if (take_bit(word, update_flow_0)) update_flow_map(true, 0);
+  if (take_bit(word, update_flow_1)) update_flow_map(true, 1);
   if (take_bit(word, update_monsters_full)) {
     word &= ~update_monsters;
-    call(player_links.update_monster_visibility, true);
+    refresh_all_monsters_visibility(true);
   }
-  if (take_bit(word, update_monsters)) call(player_links.update_monster_visibility, false);
-  if (take_bit(word, update_panel)) call(player_links.verify_map_panel);
+  if (take_bit(word, update_monsters)) refresh_all_monsters_visibility(false);
+  if (take_bit(word, update_panel)) verify_map_panel();
 }
 
 void process_redraw_flags() {
   uint32_t &word = player->pending_redraw_flags;
   if (!word || !screen_work_allowed()) return;
 
-  if (take_bit(word, redraw_map)) call(player_links.redraw_map_panel);
+  if (take_bit(word, redraw_map)) redraw_map_panel();
   if (take_bit(word, redraw_sidebar)) {
     word &= ~redraw_sidebar_parts;
     draw_whole_sidebar();
@@ -82,7 +88,7 @@ void process_redraw_flags() {
     draw_sidebar_hit_points();
     // The player's own glyph may take its color from the hit points.
     if (is_option_on(OPT_HP_CHANGES_COLOR) && *dungeon_links.graphics_mode == 0)
-      call(player_links.redraw_grid, static_cast<int>(player->row), static_cast<int>(player->col));
+      redraw_grid(player->row, player->col);
   }
   if (take_bit(word, redraw_mana)) draw_sidebar_mana();
   if (take_bit(word, redraw_gold)) draw_sidebar_gold();

@@ -1,10 +1,6 @@
 // The links from the player code to other modules, and its links into the interface layer.
 #include "player/player_links.h"
 
-#include "dungeon/flow.h"
-#include "dungeon/grid.h"
-#include "dungeon/map_display.h"
-#include "dungeon/view.h"
 #include "interface/keys.h"
 #include "interface/pref_file.h"
 #include "player/options.h"
@@ -13,23 +9,9 @@
 
 namespace {
 
-void show_reduced_level_map() {
-  int row = 0, col = 0;
-  draw_reduced_level_map(&row, &col);
-}
-
-void force_flow_update(int flow_class) { update_flow_map(true, flow_class); }
-
 player_links_record level_code_links() {
   player_links_record links{};
   links.view_equipment_slot = view_worn_object;
-  links.clear_player_view = clear_player_view;
-  links.recompute_player_view = recompute_player_view;
-  links.force_flow_update = force_flow_update;
-  links.redraw_map_panel = redraw_map_panel;
-  links.redraw_grid = redraw_grid;
-  links.show_level_overview = show_reduced_level_map;
-  links.interrupt_player_activity = interrupt_player_activity;
   return links;
 }
 

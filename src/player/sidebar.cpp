@@ -6,7 +6,9 @@
 
 #include "dungeon/generate.h"
 #include "dungeon/level_links.h"
+#include "data/monster_race.h"
 #include "interface/screen_text.h"
+#include "monsters/monster.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_links.h"
@@ -67,10 +69,28 @@ void put_points(const char *label, int current, int maximum, int row) {
   put(current > warn ? COLOR_YELLOW : COLOR_RED, number, row, col);
 }
 
+// What the bars show of the tracked monster; false when the health bar tracks none.
+struct tracked_monster_view {
+  bool visible;
+  int32_t hp, max_hp;
+  int32_t mana, max_mana;  // max_mana is the race's (0 = the race has no mana)
+  bool afraid, confused, stunned, asleep;
+};
+
 bool tracked_monster(tracked_monster_view *view) {
   *view = tracked_monster_view{};
-  return player->health_monster > 0 && player_links.view_tracked_monster &&
-         player_links.view_tracked_monster(player->health_monster, view);
+  const monster_record *monster = player->health_monster > 0 ? live_monster(player->health_monster) : nullptr;
+  if (!monster) return false;
+  view->visible = monster->visible != 0;
+  view->hp = monster->hp;
+  view->max_hp = monster->max_hp;
+  view->mana = monster->mana;
+  view->max_mana = monster_race_array[monster->race].max_mana;
+  view->afraid = monster->fear != 0;
+  view->confused = monster->confusion != 0;
+  view->stunned = monster->stun != 0;
+  view->asleep = monster->sleep != 0;
+  return true;
 }
 
 // A monster bar: "[----------]", and when the monster is seen, length letters in the color

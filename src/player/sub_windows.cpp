@@ -5,11 +5,12 @@
 #include "commands/spell_books.h"
 #include "interface/message_log.h"
 #include "interface/screen_text.h"
+#include "dungeon/map_display.h"
 #include "monsters/monster_name.h"
 #include "monsters/monster_recall.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
+#include "objects/inventory_list.h"
 #include "terminal/term.h"
 
 namespace {
@@ -27,16 +28,15 @@ void refresh_windows_showing(uint32_t window_bit, void (*draw)()) {
   }
 }
 
-void call(void (*hook)()) {
-  if (hook) hook();
-}
-
-void draw_pack() { call(player_links.show_pack_subwindow); }
+void draw_pack() { show_pack_subwindow(); }
 void draw_monster_list() { show_visible_monster_list(); }
-void draw_equipment() { call(player_links.show_equipment_subwindow); }
+void draw_equipment() { show_equipment_subwindow(); }
 void draw_character() { show_character_sheet(0); }
 void draw_character_flags() { show_character_sheet(1); }
-void draw_level_map() { call(player_links.show_level_overview); }
+void draw_level_map() {
+  int row = 0, col = 0;
+  draw_reduced_level_map(&row, &col);
+}
 void draw_monster_recall() {
   if (player->recall_race) show_monster_recall_whole_term(player->recall_race);
 }

@@ -6,15 +6,14 @@
 #include "interface/prompts.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
+#include "dungeon/grid.h"
 
 namespace {
 
 int clamp_counter(int32_t value, int maximum) { return std::clamp<int32_t>(value, 0, maximum); }
 
 void interrupt_if_disturbing() {
-  if (is_option_on(OPT_DISTURB_STATE) && player_links.interrupt_player_activity)
-    player_links.interrupt_player_activity(false);
+  if (is_option_on(OPT_DISTURB_STATE)) interrupt_player_activity(false);
 }
 
 // An effect that is either on or off: a message when it starts and when it ends, and the

@@ -4,7 +4,6 @@
 #include "dungeon/level_links.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "terminal/term.h"
 
 #include <string>
@@ -120,8 +119,6 @@ TEST_F(map_panel_test, set_change_and_adjust) {
 }
 
 TEST_F(map_panel_test, locate_moves_a_panel_at_a_time_and_escape_comes_back) {
-  const player_links_record saved = player_links;
-  player_links.verify_map_panel = verify_map_panel;
   // The place of the viewport in panels ([row,column], with the remainders when centered)
   // and where it stands from the start.
   auto prompts = [](bool center) {
@@ -154,7 +151,6 @@ TEST_F(map_panel_test, locate_moves_a_panel_at_a_time_and_escape_comes_back) {
     EXPECT_EQ(player->panel_row, c.center ? 19 : 22);
     EXPECT_EQ(player->panel_col, c.center ? 67 : 66);
   }
-  player_links = saved;
 }
 
 }  // namespace

@@ -143,7 +143,6 @@ TEST_F(ItemPrompt, ShownListAndSubwindowSwap) {
   options->window_flags[1] = window_pack;
   set_option(OPT_SHOW_CHOICES, true);
   set_option(OPT_ALWAYS_SHOW_LIST, true);
-  player_links.show_pack_subwindow = nullptr;
   static uint32_t flags_seen;
   memory.starved_hook = [](memory_term *m) {
     flags_seen = options->window_flags[1];

@@ -1,77 +1,148 @@
 // The pending-work processors: their order, the gates on screen work, the window mask and the
 // sub-window refreshers.
+#include <string>
+#include <vector>
+
+#include "dungeon/grid.h"
+#include "dungeon/level_links.h"
+#include "game/game_state.h"
+#include "interface/message_log.h"
+#include "objects/flavors.h"
+#include "objects/object.h"
+#include "player/options.h"
+#include "player/pending_work.h"
+#include "player/player.h"
 #include "player/sub_windows.h"
 #include "player_fixture.h"
+#include "terminal/memory_term.h"
+#include "testing/world/game_world.h"
 
 namespace {
 
-class PendingWork : public PlayerTest {
- public:
-  static inline std::vector<std::string> calls;
-  static void log(const char *what) { calls.push_back(what); }
+// The processors alone: the gates, the masks and the sidebar.
+class PendingWork : public PlayerTest {};
 
-  void SetUp() override {
-    PlayerTest::SetUp();
-    calls.clear();
-    player_links.combine_pack = [] { log("combine"); };
-    player_links.reorder_pack = [] { log("reorder"); };
-    player_links.autoinscribe_pack_and_floor = [] { log("autoinscribe"); };
-    player_links.clear_player_view = [] { log("forget view"); };
-    player_links.recompute_player_view = [] { log("view"); };
-    player_links.force_flow_update = [](int flow_class) { log(flow_class ? "flow 1" : "flow 0"); };
-    player_links.update_monster_visibility = [](bool full) { log(full ? "monsters full" : "monsters"); };
-    player_links.verify_map_panel = [] { log("panel"); };
-    player_links.redraw_map_panel = [] { log("map"); };
-    player_links.redraw_grid = [](int, int) { log("player grid"); };
-    player_links.show_pack_subwindow = [] { log("pack window"); };
-    player_links.show_equipment_subwindow = [] { log("equipment window"); };
-    player_links.show_level_overview = [] { log("level map window"); };
+// The processors with the whole game behind them: what each bit's owner does, in its turn.
+class PendingWorkInTheGame : public game_world {
+ protected:
+  void TearDown() override {
+    *dungeon_links.graphics_mode = 0;
+    game_world::TearDown();
   }
-
-  using list = std::vector<std::string>;
 };
 
-TEST_F(PendingWork, NoticesRunInTheirOrder) {
-  player->pending_notice_flags = notice_autoinscribe | notice_reorder | notice_combine;
+TEST_F(PendingWorkInTheGame, NoticesCombineThePackThenSortIt) {
+  // Two stacks of spikes that can merge, before a dagger that sorts first.
+  for (object_record &slot : inventory_slots) clear_object_record(&slot);
+  inventory_slots[0] = make_object(TVAL_SPIKE, 0, 2);
+  inventory_slots[1] = make_object(TVAL_SPIKE, 0, 3);
+  inventory_slots[2] = make_object(TVAL_SWORD, 4);
+  player->pack_count = 3;
+  player->pending_notice_flags = notice_reorder | notice_combine;
   process_pending_updates();  // leaves the notices for the full pass
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(player->pack_count, 3);
   process_notice_flags();
-  EXPECT_EQ(calls, (list{"combine", "reorder", "autoinscribe"}));
   EXPECT_EQ(player->pending_notice_flags, 0u);
+  EXPECT_EQ(player->pack_count, 2);
+  EXPECT_EQ(inventory_slots[0].tval, TVAL_SWORD);
+  EXPECT_EQ(inventory_slots[1].number, 5);
+  EXPECT_EQ(messages(2), (std::vector<std::string>{"ザックの中のアイテムをまとめ直した。",
+                                                   "ザックの中のアイテムを並べ直した。"}));
 }
 
-TEST_F(PendingWork, UpdatesRunInTheirOrderAndServeLaterRequests) {
-  // The bonus pass finds a new CON index, so the hit points follow in the same pass; the light
-  // pass asks for the view and the monsters, which come later in the order.
-  player->stat_cur[STAT_CON] = 18;
-  player->hp_per_level[0] = 10;
-  player->pending_update_flags = update_panel | update_flow_1 | update_flow_0 | update_light | update_bonuses;
+TEST_F(PendingWorkInTheGame, UpdatesRunInTheirOrderAndServeLaterRequests) {
+  // The view is forgotten before it is made again, so the player's grid ends in view.
+  player->pending_update_flags = update_view | update_forget_view;
   process_update_flags();
-  EXPECT_EQ(player->max_hp, 11);
-  EXPECT_EQ(calls, (list{"view", "flow 0", "flow 1", "monsters", "panel"}));
+  EXPECT_TRUE(grid_info[player->row][player->col] & GRID_IN_VIEW);
+  player->pending_update_flags = update_forget_view;
+  process_update_flags();
+  EXPECT_FALSE(grid_info[player->row][player->col] & GRID_IN_VIEW);
+  // Both monster updates take the full one's bit and the other's.
+  player->pending_update_flags = update_monsters | update_monsters_full | update_flow_0 | update_flow_1;
+  process_update_flags();
   EXPECT_EQ(player->pending_update_flags, 0u);
 
-  // A handler's request for a bit earlier in the order waits for the next pass.
-  calls.clear();
-  player_links.verify_map_panel = [] {
-    log("panel");
-    player->pending_update_flags |= update_view;
-  };
+  // A handler's request for a bit earlier in the order waits for the next pass: the panel
+  // moves, which stops the run (disturb_panel), and the run's end asks for the light.
+  set_option(OPT_DISTURB_PANEL, true);
+  player->running = 5;
+  player->panel_row = player->panel_col = 100;
   player->pending_update_flags = update_panel;
   process_update_flags();
-  EXPECT_EQ(player->pending_update_flags, update_view);
+  EXPECT_EQ(player->panel_row, 0);
+  EXPECT_EQ(player->running, 0);
+  EXPECT_EQ(player->pending_update_flags, update_light);
   process_update_flags();
-  EXPECT_EQ(calls, (list{"panel", "view"}));
+  EXPECT_EQ(player->pending_update_flags, 0u);
 }
 
-TEST_F(PendingWork, BothMonsterUpdatesRunOnlyTheFullOne) {
+TEST_F(PendingWorkInTheGame, HitPointsRedrawThePlayerGridInTextMode) {
+  // The player's glyph, map row 2 column 4, is on screen row 3, column 13 + 4.
+  set_option(OPT_HP_CHANGES_COLOR, true);
+  reset_display_glyphs_to_defaults();  // (this suite's own copy of the data)
+  clear_term();
+  player->pending_update_flags = update_panel;
+  player->pending_redraw_flags = redraw_map;
+  settle();
+  refresh_term();
+  ASSERT_EQ(memory_term_display_cell(memory, 17, 3).character, '@');
+  const uint8_t healthy = memory_term_display_cell(memory, 17, 3).attribute;
+  player->hp = player->max_hp / 10;
+  player->pending_redraw_flags = redraw_hit_points;
+  settle();
+  refresh_term();
+  const uint8_t hurt = memory_term_display_cell(memory, 17, 3).attribute;
+  EXPECT_NE(hurt, healthy);
+  // With tiles the grid keeps its glyph.
+  *dungeon_links.graphics_mode = 2;
+  player->hp = player->max_hp;
+  player->pending_redraw_flags = redraw_hit_points;
+  settle();
+  refresh_term();
+  EXPECT_EQ(memory_term_display_cell(memory, 17, 3).attribute, hurt);
+}
+
+TEST_F(PendingWorkInTheGame, PackAndEquipmentWindowsShowTheirLists) {
+  const object_record spikes = make_object(TVAL_SPIKE, 0, 3);
+  const object_record dagger = make_object(TVAL_SWORD, 4);
+  carry(spikes);
+  wear(dagger);
+  memory_term pack_window, equipment_window;
+  memory_term_init(&pack_window, 60, 10, 64);
+  memory_term_init(&equipment_window, 60, 14, 64);
+  term_list[1] = &pack_window.term;
+  term_list[2] = &equipment_window.term;
+  options->window_flags[1] = window_pack;
+  options->window_flags[2] = window_equipment;
+  player->pending_window_flags = window_pack | window_equipment;
+  process_window_flags();
+  EXPECT_EQ(current_term, &memory->term);
+  EXPECT_NE(memory_term_display_row(&pack_window, 0).find(name_of(inventory_slots[0])), std::string::npos);
+  std::string equipment;
+  for (int row = 0; row < 14; row++) equipment += memory_term_display_row(&equipment_window, row);
+  EXPECT_NE(equipment.find(name_of(inventory_slots[SLOT_WEAPON])), std::string::npos);
+  term_list[1] = term_list[2] = nullptr;
+  options->window_flags[1] = options->window_flags[2] = 0;
+  memory_term_nuke(&pack_window);
+  memory_term_nuke(&equipment_window);
+}
+
+TEST_F(PendingWork, BothMonsterUpdatesClearTheirBits) {
   player->pending_update_flags = update_monsters | update_monsters_full;
   process_update_flags();
-  EXPECT_EQ(calls, (list{"monsters full"}));
+  EXPECT_EQ(player->pending_update_flags, 0u);
 }
 
 TEST_F(PendingWork, ScreenWorkWaitsForTheGameAndAnUncoveredMap) {
   const uint32_t requested = update_bonuses | update_view | update_monsters;
+  // A 3x3 level for the view to be made on: the player inside a permanent edge.
+  clear_level_grids();
+  player->level_height = player->level_width = 3;
+  for (int y = 0; y < 3; y++)
+    for (int x = 0; x < 3; x++)
+      if (y != 1 || x != 1) set_grid_terrain(y, x, TERRAIN_PERMANENT_EDGE);
+  player->row = player->col = 1;
   calc_bonuses();  // settled, so the requested pass changes nothing of its own
   calc_max_hit_points();
   player->pending_update_flags = player->pending_redraw_flags = player->pending_window_flags = 0;
@@ -88,14 +159,14 @@ TEST_F(PendingWork, ScreenWorkWaitsForTheGameAndAnUncoveredMap) {
   screen_cover_count = 1;
   player->gold = 1234;
   process_pending_updates();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(player->pending_update_flags, update_view | update_monsters);
   EXPECT_EQ(player->pending_redraw_flags, redraw_gold);
   EXPECT_EQ(screen_text(6, 0, 13), "");
 
   // Once the view closes, the waiting work is done.
   screen_cover_count = 0;
   process_pending_updates();
-  EXPECT_EQ(calls, (list{"view", "monsters"}));
+  EXPECT_EQ(player->pending_update_flags, 0u);
   EXPECT_EQ(player->pending_redraw_flags, 0u);
   EXPECT_EQ(screen_text(6, 0, 13), "＄      1234");
 }
@@ -106,21 +177,8 @@ TEST_F(PendingWork, WholeSidebarAndStatusRowTakeOverTheirParts) {
   player->speed = 120;
   process_redraw_flags();
   EXPECT_EQ(player->pending_redraw_flags, 0u);
-  EXPECT_EQ(calls, (list{"map"}));
   EXPECT_EQ(screen_text(4, 0, 13), "レベル     1");
   EXPECT_EQ(screen_text(23, 49, 10), "加速 (+10)");
-}
-
-TEST_F(PendingWork, HitPointsRedrawThePlayerGridInTextMode) {
-  set_option(OPT_HP_CHANGES_COLOR, true);
-  player->pending_redraw_flags = redraw_hit_points;
-  process_redraw_flags();
-  EXPECT_EQ(calls, (list{"player grid"}));
-  calls.clear();
-  *dungeon_links.graphics_mode = 2;
-  player->pending_redraw_flags = redraw_hit_points;
-  process_redraw_flags();
-  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PendingWork, WindowRequestsNoTerminalShowsAreDropped) {
@@ -128,21 +186,18 @@ TEST_F(PendingWork, WindowRequestsNoTerminalShowsAreDropped) {
   player->pending_window_flags = window_messages | window_pack;
   process_window_flags();
   EXPECT_EQ(player->pending_window_flags, 0u);
-  EXPECT_TRUE(calls.empty());
 
   // A sub-window with several contents gets them in the fixed order, each once.
   memory_term sub;
   memory_term_init(&sub, 40, 10, 64);
   term_list[3] = &sub.term;
-  options->window_flags[3] = 0xffffffff;
+  options->window_flags[3] = 0xffffffff & ~(window_pack | window_equipment);  // (no objects here)
   player->recall_race = 7;
   player->pending_window_flags = window_object_recall | window_monster_recall | window_level_map |
                                  window_character_flags | window_character | window_equipment |
                                  window_monster_list | window_pack;
   process_window_flags();
-  // (The monster list and recall and the character pages, drawn in their places, are the
-  // monster and sheet tests'.)
-  EXPECT_EQ(calls, (list{"pack window", "equipment window", "level map window"}));
+  // (What each content draws is its owner's test.)
   EXPECT_EQ(current_term, &screen.term);  // the main terminal is current again
   EXPECT_EQ(player->pending_window_flags, 0u);
   term_list[3] = nullptr;

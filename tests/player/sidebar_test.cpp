@@ -2,6 +2,8 @@
 // routines.
 #include <cstring>
 
+#include "data/monster_race.h"
+#include "monsters/monster.h"
 #include "player_fixture.h"
 
 namespace {
@@ -301,21 +303,47 @@ TEST_F(Sidebar, SeveritiesOfCutsAndStuns) {
   }
 }
 
+// The health bar tracks monster 4 of a small list, of a race of the fixture's own.
 class MonsterBars : public Sidebar {
  public:
-  static inline tracked_monster_view monster;
-  static bool view(int index, tracked_monster_view *out) {
-    if (index != 4) return false;
-    *out = monster;
-    return true;
+  monster_race races[2]{};
+  monster_race *saved_races = nullptr;
+  monster_record *saved_list = nullptr;
+  int saved_size = 0;
+  int16_t saved_high_water = 0;
+  monster_record *monster = nullptr;
+
+  // The tracked monster's state, as the cases give it.
+  void set_state(bool afraid, bool confused, bool stunned, bool asleep) {
+    monster->fear = afraid;
+    monster->confusion = confused;
+    monster->stun = stunned;
+    monster->sleep = asleep;
   }
+
   void SetUp() override {
     Sidebar::SetUp();
-    player_links.view_tracked_monster = view;
-    monster = tracked_monster_view{};
-    monster.visible = true;
-    monster.max_hp = 100;
+    saved_races = monster_race_array;
+    saved_list = monster_list;
+    saved_size = monster_list_size;
+    saved_high_water = monster_list_high_water;
+    monster_list = nullptr;
+    monster_race_array = races;
+    allocate_monster_list(8);
+    monster = &monster_list[4];
+    monster->race = 1;
+    monster->visible = 1;
+    monster->max_hp = 100;
+    monster_list_high_water = 5;
     player->health_monster = 4;
+  }
+  void TearDown() override {
+    release_monster_list();
+    monster_list = saved_list;
+    monster_list_size = saved_size;
+    monster_list_high_water = saved_high_water;
+    monster_race_array = saved_races;
+    Sidebar::TearDown();
   }
 };
 
@@ -340,9 +368,8 @@ TEST_F(MonsterBars, HealthBarLengthColorAndLetters) {
       {50, false, false, false, true, "[zzzzzz----]", C_ORANGE},
   };
   for (auto c : cases) {
-    monster.hp = c.hp;
-    monster.afraid = c.afraid, monster.confused = c.confused;
-    monster.stunned = c.stunned, monster.asleep = c.asleep;
+    monster->hp = c.hp;
+    set_state(c.afraid, c.confused, c.stunned, c.asleep);
     redraw(redraw_monster_health);
     EXPECT_EQ(shown(18, 0, 12), c.bar) << c.hp;
     EXPECT_EQ(shown_attr(18, 1), c.color) << c.hp;
@@ -351,11 +378,11 @@ TEST_F(MonsterBars, HealthBarLengthColorAndLetters) {
 }
 
 TEST_F(MonsterBars, UnseenMonstersAndManaBars) {
-  monster.hp = 50;
-  monster.visible = false;
+  monster->hp = 50;
+  monster->visible = 0;
   redraw(redraw_monster_health);
   EXPECT_EQ(shown(18, 0, 12), "[----------]");
-  monster.visible = true;
+  monster->visible = 1;
   player->hallucination_turns = 5;
   redraw(redraw_monster_health);
   EXPECT_EQ(shown(18, 0, 12), "[----------]");
@@ -364,9 +391,9 @@ TEST_F(MonsterBars, UnseenMonstersAndManaBars) {
   // A race without mana has no mana bar; one with mana shows it.
   redraw(redraw_monster_mana);
   EXPECT_EQ(shown(19, 0, 12), padded("", 12));
-  monster.mana = 30;
-  monster.max_mana = 40;
-  monster.asleep = true;
+  monster->mana = 30;
+  races[1].max_mana = 40;
+  monster->sleep = 1;
   redraw(redraw_monster_mana);
   EXPECT_EQ(shown(19, 0, 12), "[********--]");
   EXPECT_EQ(shown_attr(19, 1), C_YELLOW);

@@ -7,23 +7,30 @@ namespace {
 
 class TimedEffects : public PlayerTest {
  public:
-  static inline int level_map_refreshes = 0;
-  static void count_level_map() { level_map_refreshes++; }
-
   void SetUp() override {
     PlayerTest::SetUp();
     // A full-screen view keeps the map and screen work pending, so the requests can be read;
     // the recalculations still run, and the main window shows the level map.
     screen_cover_count = 1;
+    // A 3x3 level, so that a refresh of the level map draws its frame from the screen's corner.
     options->window_flags[0] = window_level_map;
-    player_links.show_level_overview = count_level_map;
-    level_map_refreshes = 0;
+    player->level_height = player->level_width = 3;
+    player->row = player->col = 1;
+    clear_term();
     calc_bonuses();
     player->pending_update_flags = player->pending_redraw_flags = player->pending_window_flags = 0;
   }
   void TearDown() override {
     screen_cover_count = 0;
     PlayerTest::TearDown();
+  }
+
+  // True when the level map was drawn since the last call.
+  bool level_map_refreshed() {
+    const bool drawn = screen_text(0, 0, 1) == "+";
+    clear_term();
+    refresh_term();
+    return drawn;
   }
 };
 
@@ -92,9 +99,8 @@ TEST_F(TimedEffects, PlainEffectsAnnounceTheirStartAndEnd) {
     EXPECT_EQ(player->pending_update_flags, c.update & ~always_run);
     EXPECT_EQ(player->blows != 99, (c.update & update_bonuses) != 0);
     EXPECT_EQ(own_redraws(), c.redraw);
-    EXPECT_EQ(level_map_refreshes, c.window ? 1 : 0);
+    EXPECT_EQ(level_map_refreshed(), c.window != 0);
     player->pending_update_flags = player->pending_redraw_flags = 0;
-    level_map_refreshes = 0;
 
     // Changing a running effect is not noticed; the value is clamped.
     m = mark();
@@ -112,27 +118,26 @@ TEST_F(TimedEffects, PlainEffectsAnnounceTheirStartAndEnd) {
     EXPECT_EQ(own_redraws(), c.redraw);
     EXPECT_FALSE(c.set(0));
     player->pending_update_flags = player->pending_redraw_flags = 0;
-    level_map_refreshes = 0;
+    level_map_refreshed();
   }
 }
 
 TEST_F(TimedEffects, DisturbingStateChangesInterruptThePlayer) {
-  static int interruptions;
-  interruptions = 0;
-  player_links.interrupt_player_activity = [](bool cancel_search) {
-    EXPECT_FALSE(cancel_search);
-    interruptions++;
-  };
+  // Resting stops; search mode is left on.
+  player->search_mode = 1;
+  player->resting = 50;
   set_blind_turns(5);
   set_blind_turns(3);  // no change of state
-  EXPECT_EQ(interruptions, 0);
+  EXPECT_EQ(player->resting, 50);
   set_option(OPT_DISTURB_STATE, true);
   set_blind_turns(2);
-  EXPECT_EQ(interruptions, 0);
+  EXPECT_EQ(player->resting, 50);
   set_blind_turns(0);
-  EXPECT_EQ(interruptions, 1);
+  EXPECT_EQ(player->resting, 0);
+  player->resting = 50;
   set_food_level(15000);
-  EXPECT_EQ(interruptions, 2);
+  EXPECT_EQ(player->resting, 0);
+  EXPECT_EQ(player->search_mode, 1);
 }
 
 TEST_F(TimedEffects, TemporaryResistancesAgainstPermanentOnes) {

@@ -113,13 +113,7 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   }
   {
     census_of<player_links_record> census("player_links", player_links, reset_player_links, out);
-    census.LINK(view_equipment_slot).LINK(view_tracked_monster);
-    census.LINK(combine_pack).LINK(reorder_pack).LINK(autoinscribe_pack_and_floor);
-    census.LINK(clear_player_view).LINK(recompute_player_view).LINK(force_flow_update);
-    census.LINK(update_monster_visibility).LINK(verify_map_panel).LINK(redraw_map_panel).LINK(redraw_grid);
-    census.LINK(show_pack_subwindow).LINK(show_equipment_subwindow);
-    census.LINK(show_level_overview);
-    census.LINK(interrupt_player_activity);
+    census.LINK(view_equipment_slot).LINK(autoinscribe_pack_and_floor);
     finish(census);
   }
   {
