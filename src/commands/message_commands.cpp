@@ -10,6 +10,7 @@
 #include "data/player_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
+#include "dungeon/monster_themes.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
 #include "interface/pref_file.h"
@@ -25,8 +26,6 @@
 #include "support/sjis.h"
 #include "terminal/term.h"
 #include "town/guild.h"
-
-message_commands_links_record message_commands_links;
 
 const char *const level_feeling_texts[11] = {
     "この階の雰囲気を感じとれなかった...",
@@ -247,10 +246,7 @@ void report_level_feeling() {
     print_message(level_feeling_texts[level_feeling]);
     return;
   }
-  const char *theme = message_commands_links.monster_theme_name
-                          ? message_commands_links.monster_theme_name(level_feeling - 11,
-                                                                      is_option_on(OPT_ENGLISH_MONSTER))
-                          : "";
+  const char *theme = monster_theme_name(level_feeling - 11, is_option_on(OPT_ENGLISH_MONSTER));
   print_message_format("%sの要塞に入った。", theme ? theme : "");
 }
 

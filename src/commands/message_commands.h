@@ -6,15 +6,6 @@
 
 #include <cstddef>
 
-// What these commands need from modules written elsewhere. A null hook means the thing does
-// not exist: no theme names, no active quest.
-struct message_commands_links_record {
-  // The name of a monster theme (English or Japanese).
-  const char *(*monster_theme_name)(int theme, bool english);
-};
-
-extern message_commands_links_record message_commands_links;
-
 extern const char *const level_feeling_texts[11];
 extern const char *const ghost_challenge_texts[14];
 

@@ -203,6 +203,8 @@ bool place_stairs_in_corridors(int code, int n) {
   return true;
 }
 
+}  // namespace
+
 bool pick_player_start_grid() {
   bool full_size = player->level_height == MAX_LEVEL_HEIGHT && player->level_width == MAX_LEVEL_WIDTH;
   candidate_list candidates;
@@ -238,6 +240,8 @@ bool pick_player_start_grid() {
   }
   return false;
 }
+
+namespace {
 
 bool start_player_in_free_block() {
   level_generation_record *g = level_generation;
@@ -282,6 +286,8 @@ bool start_player_in_free_block() {
   room_message("空いている場所がない。");
   return false;
 }
+
+}  // namespace
 
 bool connect_rooms_and_add_stairs() {
   level_generation_record *g = level_generation;
@@ -332,6 +338,8 @@ bool connect_rooms_and_add_stairs() {
   for (int i = 0; i < 2; i++) carve_vein_streamer(TERRAIN_QUARTZ, 40);
   return true;
 }
+
+namespace {
 
 void wreck_destroyed_level() {
   room_message("破壊された階");
@@ -400,8 +408,8 @@ void choose_level_size(bool small) {
 int quest_room_type(int quest_type) {
   switch (quest_type) {
     case 5: return ROOM_QUEST_VAULT;
-    case 6: return dungeon_links.build_monster_nest ? ROOM_MONSTER_NEST : 0;
-    case 7: return dungeon_links.build_monster_room ? ROOM_MONSTER_ROOM : 0;
+    case 6: return ROOM_MONSTER_NEST;
+    case 7: return ROOM_MONSTER_ROOM;
     default: return 0;
   }
 }
@@ -501,6 +509,18 @@ void scatter_on_empty_floor(int where, int what, int count) {
   }
 }
 
+bool place_rubble_traps_and_player() {
+  int a = std::clamp(current_depth() / 3, 2, 10);
+  scatter_on_empty_floor(1, 1, random_below(a) + 1);
+  scatter_on_empty_floor(3, 3, random_below(a) + 1);
+  if (!player->row && !player->col && !pick_player_start_grid()) {
+    room_message("プレイヤーの位置が確定できない。");
+    room_message("トラップ、岩石、プレイヤーの配置に失敗");
+    return false;
+  }
+  return true;
+}
+
 bool build_classic_level() {
   level_generation_record *g = &generation_record;
   std::memset(g, 0, sizeof *g);
@@ -541,16 +561,7 @@ bool build_classic_level() {
   }
   if (built && destroyed && g->room_count > 9) wreck_destroyed_level();
 
-  if (built) {
-    int a = std::clamp(depth / 3, 2, 10);
-    scatter_on_empty_floor(1, 1, random_below(a) + 1);
-    scatter_on_empty_floor(3, 3, random_below(a) + 1);
-    if (!player->row && !player->col && !pick_player_start_grid()) {
-      room_message("プレイヤーの位置が確定できない。");
-      room_message("トラップ、岩石、プレイヤーの配置に失敗");
-      built = false;
-    }
-  }
+  if (built) built = place_rubble_traps_and_player();
   if (built) {
     if (depth + 3 > player->max_level_number) mark_stock_grids();
 

@@ -6,6 +6,7 @@
 #include "dungeon/flow.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "dungeon/monster_rooms.h"
 #include "dungeon/town.h"
 #include "game/game_state.h"
 #include "interface/prompts.h"
@@ -65,7 +66,6 @@ bool level_feeling_refused_by_auto_scum(int feeling, int depth) {
 namespace {
 
 bool themed_level_wanted(int depth) {
-  if (!dungeon_links.build_themed_level) return false;
   int quest_type = quest_type_at_level(player->level_number);
   if (quest_type == 8) return true;
   return depth > 9 && store_stock_bonus_counter && random_below(50) == 0 &&
@@ -108,7 +108,7 @@ void generate_new_level() {
       build_town_level();
       player->create_stair_terrain = 0;
     } else if (themed_level_wanted(depth)) {
-      if (!dungeon_links.build_themed_level()) {
+      if (!build_themed_level()) {
         if (any_cheat_option()) show_retry("欠陥のある階");
         continue;
       }

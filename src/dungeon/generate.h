@@ -63,6 +63,15 @@ void scatter_on_empty_floor(int where, int what, int count);
 // visible treasure. False when it ran too long.
 bool carve_vein_streamer(int code, int treasure_chance);
 
+// The tunnels joining the rooms in a ring, the player's start in a free block, doors, stairs
+// and veins; false when the level cannot be finished.
+bool connect_rooms_and_add_stairs();
+// The player on a corridor grid away from the rooms; false when there is none.
+bool pick_player_start_grid();
+// Rubble in the corridors, hidden traps, and the player's start unless placed already; false
+// when the player has nowhere to stand.
+bool place_rubble_traps_and_player();
+
 // The monsters of every quest whose level is this level number: a race to kill stands here
 // until as many live as are still to be killed, a unique once; each is marked a quest monster.
 void place_quest_monsters();

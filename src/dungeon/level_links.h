@@ -1,8 +1,7 @@
 // Links from the level code to state and routines that other modules own: the game clocks
-// and counters, the front end's display modes, the object list, the monster list and the
-// monster-room builders. The options come from the options record and the map-panel
-// check through the player module's links, which in turn take the view, flow and map
-// routines from here.
+// and counters, the front end's display modes, the object list and the monster list. The
+// options come from the options record and the map-panel check through the player module's
+// links, which in turn take the view, flow and map routines from here.
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts.
 // Until then every data link points at private storage of this module (all zero), and a hook
@@ -59,11 +58,6 @@ struct dungeon_links_record {
   bool (*place_random_monster_at)(int y, int x, bool asleep, bool with_company);
   // A vault monster standing on a floor object that is not gold takes it into its pile.
   void (*monster_takes_floor_object)(int y, int x);
-
-  // --- Monster rooms, nests and themed levels ---------------------------------------------
-  void (*build_monster_room)(int y, int x);
-  void (*build_monster_nest)(int y, int x);
-  bool (*build_themed_level)();
 };
 
 extern dungeon_links_record dungeon_links;

@@ -5,6 +5,7 @@
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "dungeon/monster_rooms.h"
 #include "dungeon/projection_path.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -39,14 +40,8 @@ bool run_builder(int type, int y, int x) {
     case ROOM_OVERLAPPING: return build_overlapping_rooms(y, x);
     case ROOM_CROSS: return build_cross_room(y, x);
     case ROOM_INNER: return build_inner_room(y, x);
-    case ROOM_MONSTER_ROOM:
-      if (!dungeon_links.build_monster_room) return false;
-      dungeon_links.build_monster_room(y, x);
-      return true;
-    case ROOM_MONSTER_NEST:
-      if (!dungeon_links.build_monster_nest) return false;
-      dungeon_links.build_monster_nest(y, x);
-      return true;
+    case ROOM_MONSTER_ROOM: build_monster_room(y, x); return true;
+    case ROOM_MONSTER_NEST: build_monster_nest(y, x); return true;
     case ROOM_LESSER_VAULT: return build_lesser_vault(y, x);
     case ROOM_GREATER_VAULT: return build_greater_vault(y, x);
     case ROOM_QUEST_VAULT: return build_quest_vault(y, x);

@@ -16,6 +16,7 @@
 #include "data/world_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
+#include "dungeon/monster_themes.h"
 #include "dungeon/projection_path.h"
 #include "game/game_state.h"
 #include "interface/message_log.h"
@@ -74,9 +75,7 @@ const char *place_word(int type) {
 }
 
 const char *theme_name(int theme) {
-  const char *name = message_commands_links.monster_theme_name
-                         ? message_commands_links.monster_theme_name(theme, is_option_on(OPT_ENGLISH_MONSTER))
-                         : nullptr;
+  const char *name = monster_theme_name(theme, is_option_on(OPT_ENGLISH_MONSTER));
   return name ? name : "";
 }
 

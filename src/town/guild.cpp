@@ -13,6 +13,7 @@
 #include "data/world_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
+#include "dungeon/monster_themes.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
 #include "monsters/monster_name.h"
@@ -48,9 +49,7 @@ const quest_record &quest_for_level(int level_number) {
 }
 
 const char *theme_name(int theme) {
-  const char *name = message_commands_links.monster_theme_name
-                         ? message_commands_links.monster_theme_name(theme, is_option_on(OPT_ENGLISH_MONSTER))
-                         : nullptr;
+  const char *name = monster_theme_name(theme, is_option_on(OPT_ENGLISH_MONSTER));
   return name ? name : "";
 }
 
@@ -218,10 +217,7 @@ void fail_active_quest() {
     if (type == QUEST_TYPE_VAULT_ITEM) {
       format_bounded(note, sizeof note, "クエスト: %sをギルドに持ち帰れなかった。", quest_artifact_name());
     } else if (is_clearing(type)) {
-      const char *name = message_commands_links.monster_theme_name
-                             ? message_commands_links.monster_theme_name(q.sub_type, is_option_on(OPT_ENGLISH_MONSTER))
-                             : nullptr;
-      format_bounded(note, sizeof note, "クエスト: %s%sの掃蕩ができなかった。", name ? name : "", clearing_place(type));
+      format_bounded(note, sizeof note, "クエスト: %s%sの掃蕩ができなかった。", theme_name(q.sub_type), clearing_place(type));
     } else if (q.type == QUEST_TYPE_HUNT_4) {
       format_bounded(note, sizeof note, "クエスト: %sを倒せなかった。", race);
     } else {

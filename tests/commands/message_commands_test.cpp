@@ -88,14 +88,15 @@ TEST_F(message_commands_test, level_feeling_reports_in_order) {
     report_level_feeling();
     EXPECT_EQ(messages(1)[0], c.text) << c.level << "/" << c.feeling;
   }
-  message_commands_links.monster_theme_name = [](int theme, bool english) {
-    return theme == 2 && english ? "Orc" : "?";
-  };
+  // A themed level's feeling names its theme (11 + theme), in the language english_monster picks.
   set_option(OPT_ENGLISH_MONSTER, true);
-  level_feeling = 13;
+  level_feeling = 11 + 2;
   report_level_feeling();
-  message_commands_links.monster_theme_name = nullptr;
-  EXPECT_EQ(messages(1)[0], "Orcの要塞に入った。");
+  EXPECT_EQ(messages(1)[0], "trollの要塞に入った。");
+  set_option(OPT_ENGLISH_MONSTER, false);
+  level_feeling = 11 + 24;
+  report_level_feeling();
+  EXPECT_EQ(messages(1)[0], "アンデッドの要塞に入った。");
   level_feeling = 0;
   level_feeling_known = 0;
 }

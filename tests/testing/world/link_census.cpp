@@ -5,7 +5,6 @@
 #include <type_traits>
 
 #include "commands/command_links.h"
-#include "commands/message_commands.h"
 #include "commands/options_menu.h"
 #include "dungeon/level_links.h"
 #include "game/command_dispatch.h"
@@ -101,7 +100,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census.LINK(monster_high_water).LINK(view_monster).LINK(forget_monster_target).LINK(clear_all_monsters);
     census.LINK(monster_list_full).LINK(delete_monster_at_grid).LINK(place_random_monster_away_from_player);
     census.LINK(place_random_monster_at).LINK(monster_takes_floor_object);
-    census.LINK(build_monster_room).LINK(build_monster_nest).LINK(build_themed_level);
     finish(census);
   }
   {
@@ -137,12 +135,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<birth_links_record> census("birth_links", birth_links, reset_birth_links, out);
     census.LINK(reset_squelch);
-    finish(census);
-  }
-  {
-    census_of<message_commands_links_record> census("message_commands_links", message_commands_links, nullptr,
-                                                    out);
-    census.LINK(monster_theme_name);
     finish(census);
   }
   {
@@ -206,7 +198,6 @@ void reset_link_records_to_start() {
   object_links = {};
   reset_flavor_links();
   reset_birth_links();
-  message_commands_links = {};
   options_menu_links = {};
   pref_targets = {};
   command_handlers = {};
@@ -221,7 +212,6 @@ struct saved_link_records::copies {
   object_links_record object = object_links;
   flavor_links_record flavor = flavor_links;
   birth_links_record birth = birth_links;
-  message_commands_links_record message_commands = message_commands_links;
   options_menu_links_record options_menu = options_menu_links;
   pref_targets_record targets = pref_targets;
   command_handler_table handlers = command_handlers;
@@ -238,7 +228,6 @@ saved_link_records::~saved_link_records() {
   object_links = saved->object;
   flavor_links = saved->flavor;
   birth_links = saved->birth;
-  message_commands_links = saved->message_commands;
   options_menu_links = saved->options_menu;
   pref_targets = saved->targets;
   command_handlers = saved->handlers;
