@@ -14,6 +14,7 @@
 #include "data/world_records.h"
 #include "interface/message_log.h"
 #include "dungeon/generate.h"
+#include "dungeon/monster_themes.h"
 #include "objects/make_object.h"
 #include "objects/monster_power.h"
 #include "objects/random_artifacts.h"
@@ -220,8 +221,8 @@ struct failure_case {
 TEST_F(guild_test, FailingCostsFameByTheKindOfQuest) {
   const failure_case cases[] = {
       {QUEST_TYPE_VAULT_ITEM, 25, "をギルドに持ち帰れなかった。"},
-      {QUEST_TYPE_CLEAR_NEST, 30, "の巣の掃蕩ができなかった。"},
-      {QUEST_TYPE_CLEAR_STRONGHOLD, 30, "の要塞の掃蕩ができなかった。"},
+      {QUEST_TYPE_CLEAR_NEST, 30, "オークの巣の掃蕩ができなかった。"},
+      {QUEST_TYPE_CLEAR_STRONGHOLD, 30, "オークの要塞の掃蕩ができなかった。"},
       {QUEST_TYPE_HUNT_3, 20, "体の"},
       {QUEST_TYPE_HUNT_4, 20, "を倒せなかった。"},
   };
@@ -229,6 +230,7 @@ TEST_F(guild_test, FailingCostsFameByTheKindOfQuest) {
   for (const failure_case &c : cases) {
     quest_record &q = make_hunt(ordinary_race(), 5, 9);
     q.type = static_cast<uint8_t>(c.type);
+    q.sub_type = THEME_ORC;  // the clearing quests name their theme
     player->fame = 50;
     fail_active_quest();
     EXPECT_EQ(player->fame, c.fame_after) << c.type;
