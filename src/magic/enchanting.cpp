@@ -54,19 +54,6 @@ void fail_to_enchant() {
   print_message("強化に失敗した。");
 }
 
-// Removes amount devices of an item with the quantity report.
-void destroy_devices(int item, int amount) {
-  if (item >= 0) {
-    change_inventory_quantity(item, -amount);
-    report_inventory_quantity(item);
-    remove_empty_inventory_item(item);
-  } else {
-    change_floor_quantity(-item, -amount);
-    report_floor_quantity(-item);
-    remove_empty_floor_item(-item);
-  }
-}
-
 bool recharge_staff_or_wand(int item, object_record *o, int power, bool cannot_fail) {
   const int level = object_kind_array[o->kind].level;
   const int stack_pval = o->number > 1 ? 10 * o->pval / o->number : 10 * o->pval;
@@ -79,14 +66,14 @@ bool recharge_staff_or_wand(int item, object_record *o, int power, bool cannot_f
   if (o->number == 1 || t == 1) {
     print_message("激しい閃光が発生した。");
     o->pval = 0;
-    destroy_devices(item, 1);
+    reduce_item_quantity(item, 1);
     return true;
   }
   int m = o->number;
   while (m > 1 && random_below(m) != 0) m--;
   o->pval = 0;
   print_message(m > 1 ? "いくつもの激しい閃光が発生した。" : "激しい閃光が発生した。");
-  destroy_devices(item, m);
+  reduce_item_quantity(item, m);
   return true;
 }
 
@@ -114,7 +101,7 @@ bool recharge_rod(int item, object_record *o, int power, bool cannot_fail) {
   } else {
     print_message("激しい閃光が発生した。");
     o->timeout = static_cast<int16_t>(o->timeout - o->timeout / o->number);
-    destroy_devices(item, 1);
+    reduce_item_quantity(item, 1);
   }
   return true;
 }

@@ -44,19 +44,6 @@ object_record share_of(const object_record *source, int amount) {
 
 char item_letter(int item) { return item >= 0 ? inventory_index_to_letter(item) : '-'; }
 
-// Takes amount items out of an item (a slot or a floor object), with the quantity report.
-void remove_from_item(int item, int amount) {
-  if (item >= 0) {
-    change_inventory_quantity(item, -amount);
-    report_inventory_quantity(item);
-    remove_empty_inventory_item(item);
-  } else {
-    change_floor_quantity(-item, -amount);
-    report_floor_quantity(-item);
-    remove_empty_floor_item(-item);
-  }
-}
-
 // Shows the page after stock left an entry: the line alone when the entries stayed, the first
 // page when one page holds them all.
 void redraw_after_taking(int entry, int count_before) {
@@ -101,7 +88,7 @@ void sell_or_drop_into_store() {
     split_device_charges(o, &copy, amount);
     build_object_name(name, sizeof name, &copy, true, OBJECT_NAME_FULL);
     print_message_format("%sを置いた。(%c)", name, item_letter(item));
-    remove_from_item(item, amount);
+    reduce_item_quantity(item, amount);
     process_pending_updates();
     const int entry = add_to_home(&copy);
     if (entry >= 0) draw_store_page();
@@ -148,9 +135,9 @@ void sell_or_drop_into_store() {
     const char *label = game_links.squelch_verdict_label ? game_links.squelch_verdict_label(verdict) : "";
     print_message_format("ザック中: %s(%c)。 %s", rest, item_letter(item), label ? label : "");
     if (!game_links.destroy_squelched_item || !game_links.destroy_squelched_item(verdict, item, o))
-      remove_from_item(item, amount);
+      reduce_item_quantity(item, amount);
   } else {
-    remove_from_item(item, amount);
+    reduce_item_quantity(item, amount);
   }
   process_pending_updates();
   if (add_to_store(&sold) >= 0) draw_store_page();
