@@ -5,32 +5,20 @@
 // the monster turns taken per game turn.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "data/data_init.h"
+#include "bench_world.h"
 #include "data/monster_race.h"
-#include "data/library_paths.h"
-#include "data/player_records.h"
 #include "dungeon/flow.h"
-#include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "game/game.h"
 #include "game/game_state.h"
-#include "game/module_wiring.h"
-#include "interface/pref_file.h"
 #include "monsters/monster.h"
 #include "monsters/monster_turn.h"
 #include "monsters/place_monster.h"
-#include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
-#include "terminal/memory_term.h"
 #include "testing/random_sequence.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,41 +29,6 @@ constexpr int RESET_PERIOD = 100;
 constexpr int HUNTING_DISTANCE = 30;
 constexpr int HUNTERS[] = {112, 181};
 constexpr int LEVEL_TRIES = 40;
-
-uint8_t bench_colors[256][4];
-
-std::string copy_library() {
-  std::string pattern = (fs::temp_directory_path() / "tessarine-bench-monsters-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  const char *lib = std::getenv("TESSARINE_LIB");
-  for (const auto &entry : fs::directory_iterator(lib ? lib : TESSARINE_BUILD_LIB)) {
-    if (entry.path().filename() == "xtra") continue;
-    fs::copy(entry.path(), fs::path(pattern) / entry.path().filename(), fs::copy_options::recursive);
-  }
-  return pattern + "/";
-}
-
-// A level 1 warrior on a full-size dungeon level 1 that no monster can hurt.
-void set_up_player() {
-  *player = player_record{};
-  const p_race_record &race = p_race_array[0];
-  const p_class_record &cls = p_class_array[0];
-  player->hit_die = static_cast<uint8_t>(race.hit_die + cls.hit_die);
-  player->exp_factor = static_cast<int16_t>(race.exp_factor + cls.exp_factor);
-  for (int stat = 0; stat < PLAYER_STAT_COUNT; stat++) player->stat_max[stat] = player->stat_cur[stat] = 10;
-  player->char_level = player->max_char_level = 1;
-  player->hp_per_level[0] = player->hit_die;
-  player->food = 9999;
-  player->playing = 1;
-  player->level_number = 1;
-  game_turn = 1;
-  game_started = 1;
-  generate_new_level();
-  prepare_level();
-  player->max_hp = player->hp = 30000;
-  player->invulnerable_turns = 10000;
-  set_option(OPT_AUTO_MORE, true);
-}
 
 // The grids the monsters start from: floor the flow reaches, out of the player's view and
 // within the monsters' vision (farther away they would lose interest), nearest first.
@@ -112,21 +65,13 @@ void place_hunters(const std::vector<int> &grids) {
 }
 
 void BM_monster_turns_hunting_by_flow(benchmark::State &state) {
-  std::string root = copy_library();
-  memory_term screen;
-  memory_term_init(&screen, 80, 24, 1024);
-  screen.recording = false;
-  term_list[0] = &screen.term;
-  activate_term(&screen.term);
-  link_game_modules();
-  pref_targets.color_table = bench_colors;
-  set_library_paths(root.c_str());
-  init_game_data();
+  bench_world world("monsters");
   // The first level (of a fixed series) with room for all of them.
   std::vector<int> grids;
   for (int seed = 1; seed <= LEVEL_TRIES && static_cast<int>(grids.size()) < MONSTERS; seed++) {
     start_random_sequence(static_cast<uint32_t>(seed));
-    set_up_player();
+    // A level 1 warrior on a full-size dungeon level 1 that no monster can hurt.
+    set_up_unharmed_bench_warrior(1, 10, 1);
     grids = hunting_grids();
   }
   place_hunters(grids);
@@ -168,15 +113,6 @@ void BM_monster_turns_hunting_by_flow(benchmark::State &state) {
   state.counters["moved_in_50_turns"] = moved;
   state.counters["monster_turns_per_game_turn"] = static_cast<double>(monster_turns) / static_cast<double>(game_turns);
   state.counters["monster_turns"] = benchmark::Counter(static_cast<double>(monster_turns), benchmark::Counter::kIsRate);
-
-  free_game_data();
-  pref_targets.color_table = nullptr;
-  game_started = 0;
-  level_ready = 0;
-  term_list[0] = nullptr;
-  memory_term_nuke(&screen);
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
 }
 
 }  // namespace

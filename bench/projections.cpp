@@ -7,33 +7,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "data/data_init.h"
-#include "data/library_paths.h"
+#include "bench_world.h"
 #include "data/monster_race.h"
-#include "data/player_records.h"
-#include "dungeon/generate.h"
 #include "dungeon/grid.h"
 #include "dungeon/view.h"
-#include "game/game.h"
-#include "game/game_state.h"
-#include "game/module_wiring.h"
-#include "interface/pref_file.h"
 #include "magic/projection.h"
 #include "monsters/monster.h"
 #include "monsters/monster_spells.h"
 #include "monsters/place_monster.h"
-#include "player/options.h"
 #include "player/player.h"
-#include "support/random.h"
-#include "terminal/memory_term.h"
 #include "testing/random_sequence.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,72 +29,17 @@ constexpr int CROWD_RACES[2] = {112, 181};
 constexpr int BALL_DAMAGE = 120, BREATH_DAMAGE = 400;
 constexpr uint32_t ball_flags = pf_explode | pf_grids | pf_objects | pf_monsters | pf_stop_at_monster;
 
-uint8_t bench_colors[256][4];
-
-std::string copy_library() {
-  std::string pattern = (fs::temp_directory_path() / "tessarine-bench-projections-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  const char *lib = std::getenv("TESSARINE_LIB");
-  for (const auto &entry : fs::directory_iterator(lib ? lib : TESSARINE_BUILD_LIB)) {
-    if (entry.path().filename() == "xtra") continue;
-    fs::copy(entry.path(), fs::path(pattern) / entry.path().filename(), fs::copy_options::recursive);
-  }
-  return pattern + "/";
-}
-
 struct projection_world {
-  std::string root;
-  memory_term screen;
+  bench_world world{"projections"};
   int breather = 0;
   int target_y = 0, target_x = 0;
 
   projection_world() {
-    root = copy_library();
-    memory_term_init(&screen, 80, 24, 1024);
-    screen.recording = false;
-    term_list[0] = &screen.term;
-    activate_term(&screen.term);
-    link_game_modules();
-    pref_targets.color_table = bench_colors;
-    set_library_paths(root.c_str());
-    init_game_data();
     start_random_sequence(3);
-    set_up_player();
-    crowd_round_player();
-  }
-
-  ~projection_world() {
-    free_game_data();
-    pref_targets.color_table = nullptr;
-    game_started = 0;
-    level_ready = 0;
-    term_list[0] = nullptr;
-    memory_term_nuke(&screen);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-
-  // A level 20 warrior, invulnerable, on a full-size dungeon level 5.
-  static void set_up_player() {
-    *player = player_record{};
-    const p_race_record &race = p_race_array[0];
-    const p_class_record &cls = p_class_array[0];
-    player->hit_die = static_cast<uint8_t>(race.hit_die + cls.hit_die);
-    player->exp_factor = static_cast<int16_t>(race.exp_factor + cls.exp_factor);
-    for (int stat = 0; stat < PLAYER_STAT_COUNT; stat++) player->stat_max[stat] = player->stat_cur[stat] = 16;
-    player->char_level = player->max_char_level = 20;
-    player->hp_per_level[0] = player->hit_die;
-    player->food = 9999;
-    player->playing = 1;
-    player->level_number = 5;
-    game_turn = 1;
-    game_started = 1;
-    generate_new_level();
-    prepare_level();
-    player->max_hp = player->hp = 30000;
-    player->invulnerable_turns = 10000;
+    // A level 20 warrior, invulnerable, on a full-size dungeon level 5.
+    set_up_unharmed_bench_warrior(20, 16, 5);
     player->resist_nether = 1;
-    set_option(OPT_AUTO_MORE, true);
+    crowd_round_player();
   }
 
   // 300 monsters on the floor grids nearest the player (past its neighbours), the level's own

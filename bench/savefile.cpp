@@ -5,13 +5,11 @@
 // and builds the level again. Reported per save and per load.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "data/data_init.h"
-#include "data/library_paths.h"
+#include "bench_world.h"
 #include "data/object_records.h"
 #include "data/player_records.h"
 #include "data/world_records.h"
@@ -19,9 +17,7 @@
 #include "dungeon/grid.h"
 #include "game/game.h"
 #include "game/game_state.h"
-#include "game/module_wiring.h"
 #include "interface/message_log.h"
-#include "interface/pref_file.h"
 #include "monsters/monster.h"
 #include "monsters/place_monster.h"
 #include "objects/object.h"
@@ -31,7 +27,6 @@
 #include "player/player.h"
 #include "savefile/savefile.h"
 #include "support/random.h"
-#include "terminal/memory_term.h"
 #include "town/store.h"
 
 namespace fs = std::filesystem;
@@ -40,19 +35,6 @@ namespace {
 
 constexpr int MONSTERS = 300;
 constexpr int OBJECTS = 300;
-
-uint8_t bench_colors[256][4];
-
-std::string copy_library() {
-  std::string pattern = (fs::temp_directory_path() / "tessarine-bench-save-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  const char *lib = std::getenv("TESSARINE_LIB");
-  for (const auto &entry : fs::directory_iterator(lib ? lib : TESSARINE_BUILD_LIB)) {
-    if (entry.path().filename() == "xtra") continue;
-    fs::copy(entry.path(), fs::path(pattern) / entry.path().filename(), fs::copy_options::recursive);
-  }
-  return pattern + "/";
-}
 
 // The first kind of a tval that is worth something.
 int kind_of(int tval) {
@@ -111,34 +93,15 @@ int stock_entries() {
 }
 
 struct full_game {
-  std::string root;
-  memory_term screen;
+  bench_world world{"save"};
+  const std::string &root = world.root;
 
   full_game() {
-    root = copy_library();
-    memory_term_init(&screen, 80, 24, 1024);
-    screen.recording = false;
-    term_list[0] = &screen.term;
-    activate_term(&screen.term);
-    link_game_modules();
-    pref_targets.color_table = bench_colors;
-    set_library_paths(root.c_str());
-    init_game_data();
     random_index = 0;
     seed_random(7);
     random_quick_mode = false;
   }
-  ~full_game() {
-    free_game_data();
-    pref_targets.color_table = nullptr;
-    game_started = 0;
-    level_ready = 0;
-    savefile_path[0] = 0;
-    term_list[0] = nullptr;
-    memory_term_nuke(&screen);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
+  ~full_game() { savefile_path[0] = 0; }
 };
 
 void BM_savefile_save_full_game(benchmark::State &state) {
