@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "interface/screen_text.h"
 #include "testing/key_reader_state.h"
+#include "testing/world/small_world.h"
 
 namespace {
 
@@ -128,12 +129,7 @@ void MagicWorld::SetUp() {
   saved_limits = game_limits;
   game_limits = &limits;
 
-  init_options();
-  *player = player_record{};
-  player->level_height = LEVEL_HEIGHT;
-  player->level_width = LEVEL_WIDTH;
-  player->char_level = 1;
-  player->playing = 1;
+  make_walled_floor_level(LEVEL_HEIGHT, LEVEL_WIDTH, GRID_GLOW);
   player->level_number = 1;
   player->exp_factor = 100;
   player->hp = player->max_hp = 30000;
@@ -143,23 +139,8 @@ void MagicWorld::SetUp() {
     player->stat_index[s] = 12;
   }
   build_view_tables();
-  clear_level_grids();
-  for (int y = 0; y < LEVEL_HEIGHT; y++) {
-    for (int x = 0; x < LEVEL_WIDTH; x++) {
-      bool edge = y == 0 || x == 0 || y == LEVEL_HEIGHT - 1 || x == LEVEL_WIDTH - 1;
-      grid_terrain[y][x] = edge ? TERRAIN_PERMANENT_EDGE : TERRAIN_FLOOR;
-      grid_info[y][x] = edge ? GRID_WALL : GRID_GLOW;
-    }
-  }
-  level_ready = 1;
-  level_feeling = 0;
-  monster_generation_level = 5;
 
-  reset_dungeon_links();
-  game_turn = 0;
-  allocate_monster_lore(RACE_COUNT);
-
-  object_links = object_links_record{};
+  reset_small_world_links(RACE_COUNT);
   allocate_object_list(limits.object_list_size);
   allocate_monster_list(limits.monster_list_size);
   link_objects();
@@ -168,13 +149,7 @@ void MagicWorld::SetUp() {
   put_player_at_grid(PLAYER_ROW, PLAYER_COL);
   recompute_player_view();
 
-  *interface_links.game_started = 1;
-  init_message_log();
-  set_option(OPT_AUTO_MORE, true);
-  memory_term_init(&screen, 80, 24, 256);
-  saved_term = current_term;
-  term_list[0] = &screen.term;
-  activate_term(&screen.term);
+  open_small_world_screen(&screen, &saved_term);
   reset_key_reader_state();
   repeat_buffer = repeat_buffer_record{};
 }
@@ -182,22 +157,11 @@ void MagicWorld::SetUp() {
 void MagicWorld::TearDown() {
   reset_key_reader_state();
   repeat_buffer = repeat_buffer_record{};
-  game_turn = 0;
-  term_list[0] = nullptr;
-  if (saved_term) {
-    activate_term(saved_term);
-  } else {
-    current_term = nullptr;
-  }
-  memory_term_nuke(&screen);
-  free_message_log();
-  *interface_links.game_started = 0;
+  close_small_world_screen(&screen, saved_term);
   for (object_record &slot : inventory_slots) clear_object_record(&slot);
   release_monster_list();
-  release_monster_lore();
   release_object_list();
-  object_links = object_links_record{};
-  reset_dungeon_links();
+  release_small_world_links();
   monster_alloc_table = saved_monster_alloc;
   monster_alloc_count = saved_monster_alloc_count;
   object_alloc_table = saved_object_alloc;
@@ -259,11 +223,7 @@ int MagicWorld::pile_size(int y, int x) {
   return n;
 }
 
-std::vector<std::string> MagicWorld::messages() {
-  std::vector<std::string> texts;
-  for (int age = message_count() - 1; age >= 0; age--) texts.push_back(message_text(age));
-  return texts;
-}
+std::vector<std::string> MagicWorld::messages() { return all_logged_messages(); }
 
 void MagicWorld::clear_messages() {
   free_message_log();

@@ -15,7 +15,7 @@
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
-
+#include "testing/world/small_world.h"
 
 namespace {
 
@@ -74,61 +74,24 @@ void MonsterWorld::SetUp() {
   saved_limits = game_limits;
   game_limits = &limits;
 
-  init_options();
-  *player = player_record{};
-  player->level_height = LEVEL_HEIGHT;
-  player->level_width = LEVEL_WIDTH;
-  player->char_level = 1;
-  player->playing = 1;
-  clear_level_grids();
-  for (int y = 0; y < LEVEL_HEIGHT; y++) {
-    for (int x = 0; x < LEVEL_WIDTH; x++) {
-      bool edge = y == 0 || x == 0 || y == LEVEL_HEIGHT - 1 || x == LEVEL_WIDTH - 1;
-      grid_terrain[y][x] = edge ? TERRAIN_PERMANENT_EDGE : TERRAIN_FLOOR;
-      grid_info[y][x] = edge ? GRID_WALL : 0;
-    }
-  }
+  make_walled_floor_level(LEVEL_HEIGHT, LEVEL_WIDTH, 0);
   put_player_at_grid(10, 20);
-  level_ready = 1;
-  level_feeling = 0;
-  monster_generation_level = 5;
 
-  reset_dungeon_links();
-  game_turn = 0;
-  allocate_monster_lore(RACE_COUNT);
-
-  object_links = object_links_record{};
+  reset_small_world_links(RACE_COUNT);
   init_object_list();
   init_monster_list();
   link_monsters();
   ghost_bones_number = 0;
   multi_hued_monster_present = false;
 
-  *interface_links.game_started = 1;
-  init_message_log();
-  set_option(OPT_AUTO_MORE, true);
-  memory_term_init(&screen, 80, 24, 256);
-  saved_term = current_term;
-  term_list[0] = &screen.term;
-  activate_term(&screen.term);
+  open_small_world_screen(&screen, &saved_term);
 }
 
 void MonsterWorld::TearDown() {
-  game_turn = 0;
-  term_list[0] = nullptr;
-  if (saved_term) {
-    activate_term(saved_term);
-  } else {
-    current_term = nullptr;
-  }
-  memory_term_nuke(&screen);
-  free_message_log();
-  *interface_links.game_started = 0;
+  close_small_world_screen(&screen, saved_term);
   free_monster_list();
-  release_monster_lore();
   free_object_list();
-  object_links = object_links_record{};
-  reset_dungeon_links();
+  release_small_world_links();
   monster_race_array = saved_races;
   monster_race_names = saved_race_names;
   object_kind_array = saved_kinds;
@@ -192,8 +155,4 @@ void MonsterWorld::expect_list_consistent() {
   for (int r = 1; r < RACE_COUNT; r++) EXPECT_EQ(alive[r], monster_race_array[r].alive_count) << "race " << r;
 }
 
-std::vector<std::string> MonsterWorld::messages() {
-  std::vector<std::string> texts;
-  for (int age = message_count() - 1; age >= 0; age--) texts.push_back(message_text(age));
-  return texts;
-}
+std::vector<std::string> MonsterWorld::messages() { return all_logged_messages(); }
