@@ -15,6 +15,7 @@
 #include "monsters/monster.h"
 #include "objects/object.h"
 #include "player/player.h"
+#include "testing/world/scenario_support.h"
 
 namespace {
 
@@ -22,31 +23,10 @@ constexpr int KOBOLD_WHELP = 29, FLAME_DARTER = 123, ORC_BLOOD_PRIEST = 356;
 constexpr int FIRST_MAGIC_BOOK = 433, FIRST_PRAYER_BOOK = 443;
 constexpr int SCROLL_KINDS[3] = {309, 310, 324};  // phase door, teleportation, light
 
-std::string repeat(const std::string &text, int times) {
-  std::string out;
-  for (int i = 0; i < times; i++) out += text;
-  return out;
-}
-
-bool logged(const char *message) {
-  const std::string text = message;
-  for (int age = 0; age < message_count(); age++) {
-    const std::string entry = message_text(age);
-    if (entry == text || entry.rfind(text + " <", 0) == 0) return true;
-  }
-  return false;
-}
-
 int count_of_race(int race) {
   int n = 0;
   for (int m = 1; m < monster_list_high_water; m++) n += monster_list[m].race == race;
   return n;
-}
-
-int first_of_race(int race) {
-  for (int m = 1; m < monster_list_high_water; m++)
-    if (monster_list[m].race == race) return m;
-  return 0;
 }
 
 int pack_count_of_tval(int tval) {
@@ -103,13 +83,13 @@ TEST(magic_scenarios, AMageStudiesMagicMissileAndKillsAMonsterWithIt) {
   const std::string script = std::string("seed 5\ncharacter 0 1\nstats 18\noption auto_more on\n") + HALL +
                              "set exp 900\nset hp 500\ngive-object " + std::to_string(FIRST_MAGIC_BOOK) +
                              "\nkeys Gaa\nmark studied\nplace-monster " + std::to_string(KOBOLD_WHELP) +
-                             " 0 4\nset mana 40\n" + repeat("keys maa6\n", 6) + "mark cast\n";
+                             " 0 4\nset mana 40\n" + repeat_text("keys maa6\n", 6) + "mark cast\n";
   std::vector<std::string> marks;
   headless_result result = run_headless_script(script, [&](const std::string &label) {
     marks.push_back(label);
     if (label == "studied") {
       EXPECT_TRUE(player->spell_state[0] & SPELL_LEARNED);
-      EXPECT_TRUE(logged("マジック・ミサイルの呪文を学んだ。"));
+      EXPECT_TRUE(message_was_logged("マジック・ミサイルの呪文を学んだ。"));
     } else {
       EXPECT_EQ(count_of_race(KOBOLD_WHELP), 0) << "killed by the missiles";
       EXPECT_TRUE(player->spell_state[0] & SPELL_CAST);
@@ -132,7 +112,8 @@ TEST(magic_scenarios, APriestPraysForHealing) {
     }
     (void)hp_before;
     EXPECT_GT(player->hp, 5) << "Cure Light Wounds healed";
-    EXPECT_TRUE(logged("気分が良くなった。") || logged("少し気分が良くなった。") || logged("とても気分が良くなった。"));
+    EXPECT_TRUE(message_was_logged("気分が良くなった。") || message_was_logged("少し気分が良くなった。") ||
+                message_was_logged("とても気分が良くなった。"));
     EXPECT_LT(player->mana, 40);
   });
   EXPECT_TRUE(result.failures.empty()) << result.failures.front() << result.output;
@@ -142,11 +123,11 @@ TEST(magic_scenarios, AFireBreathBurnsScrollsInThePack) {
   std::string script = std::string("seed 7\ncharacter 0 0\noption auto_more on\n") + HALL + "set hp 2000\n";
   for (int kind : SCROLL_KINDS) script += "give-object " + std::to_string(kind) + " 40\n";
   script += "place-monster " + std::to_string(FLAME_DARTER) + " 0 5\nmark ready\n" +
-            repeat("keys s\nmark turn\n", 30) + "mark end\n";
+            repeat_text("keys s\nmark turn\n", 30) + "mark end\n";
   int scrolls_before = 0;
   bool breathed = false;
   headless_result result = run_headless_script(script, [&](const std::string &label) {
-    const int darter = first_of_race(FLAME_DARTER);
+    const int darter = first_monster_of_race(FLAME_DARTER);
     if (label == "ready") {
       scrolls_before = pack_count_of_tval(TVAL_SCROLL);
       ASSERT_EQ(scrolls_before, 120);
@@ -156,7 +137,7 @@ TEST(magic_scenarios, AFireBreathBurnsScrollsInThePack) {
       monster_list[darter].hp = monster_list[darter].max_hp = 1000;
       monster_list[darter].state |= MONSTER_STATE_SURE_SPELL;
     }
-    if (logged("炎の飛びトンボが火炎のブレスを吐いた。")) breathed = true;
+    if (message_was_logged("炎の飛びトンボが火炎のブレスを吐いた。")) breathed = true;
     if (label == "end") {
       EXPECT_TRUE(breathed);
       EXPECT_LT(pack_count_of_tval(TVAL_SCROLL), scrolls_before) << "some scrolls burned";
@@ -171,18 +152,18 @@ TEST(magic_scenarios, ASummonerCallsItsKin) {
                                    "keys \\e\nset feeling_known 1\n") +
                        "map XXXXXXXXXXXXXXXXX\nmap X@..............X\nmap X...............X\nmap X...............X\n"
                        "map XXXXXXXXXXXXXXXXX\nmap-install\nset hp 3000\nplace-monster " +
-                       std::to_string(ORC_BLOOD_PRIEST) + " 1 8\n" + repeat("mark turn\nkeys s\n", 40) + "mark end\n";
+                       std::to_string(ORC_BLOOD_PRIEST) + " 1 8\n" + repeat_text("mark turn\nkeys s\n", 40) + "mark end\n";
   int orcs_before = -1;
   bool summoned = false;
   headless_result result = run_headless_script(script, [&](const std::string &label) {
     player->hp = 3000;  // the priest's wounds must not end the game
-    const int priest = first_of_race(ORC_BLOOD_PRIEST);
+    const int priest = first_monster_of_race(ORC_BLOOD_PRIEST);
     int orcs = 0;
     for (int m = 1; m < monster_list_high_water; m++)
       if (monster_list[m].race && monster_race_array[monster_list[m].race].default_char == 'o') orcs++;
     if (orcs_before < 0) orcs_before = orcs;
     if (priest) monster_list[priest].state |= MONSTER_STATE_SURE_SPELL;
-    if (logged("オークの血の祭司が魔法で仲間を召喚した。")) summoned = true;
+    if (message_was_logged("オークの血の祭司が魔法で仲間を召喚した。")) summoned = true;
     if (label == "end") {
       EXPECT_TRUE(summoned);
       EXPECT_GT(orcs, orcs_before) << "kin of the same symbol came";

@@ -14,6 +14,7 @@
 #include "monsters/monster.h"
 #include "objects/object.h"
 #include "player/player.h"
+#include "testing/world/scenario_support.h"
 
 namespace {
 
@@ -22,22 +23,6 @@ constexpr int TOWN_CUR = 12, KOBOLD_WHELP = 29, SCAVENGER_JACKAL = 47, TUSKED_BO
 const char *const START = "seed 4\ncharacter 0 0\noption auto_more on\n";
 // Down to dungeon level 1 (leaving at once uses no energy).
 const char *const TO_LEVEL_1 = "set level 1\nset leaving 1\nkeys \\e\nset feeling_known 1\n";
-
-std::string repeat(const std::string &text, int times) {
-  std::string out;
-  for (int i = 0; i < times; i++) out += text;
-  return out;
-}
-
-// Whether the message log holds the text (a repeat is logged once with its count).
-bool logged(const char *message) {
-  const std::string text = message;
-  for (int age = 0; age < message_count(); age++) {
-    const std::string entry = message_text(age);
-    if (entry == text || entry.rfind(text + " <", 0) == 0) return true;
-  }
-  return false;
-}
 
 // The live monsters of a race next to the player.
 int adjacent_of_race(int race) {
@@ -49,30 +34,24 @@ int adjacent_of_race(int race) {
   return n;
 }
 
-int first_of_race(int race) {
-  for (int m = 1; m < monster_list_high_water; m++)
-    if (monster_list[m].race == race) return m;
-  return 0;
-}
-
 TEST(monster_scenarios, AWarriorKillsATownMonsterAndADungeonOneForItsExperience) {
   std::vector<std::string> marks;
   std::string script = std::string(START) +
                        "map XXXXX\nmap X@.XX\nmap XXXXX\nmap-install\nset hp 500\n"
                        "place-monster " + std::to_string(TOWN_CUR) + " 0 1\n" +
-                       repeat("keys ;6\n", 12) + "mark town\n" + TO_LEVEL_1 +
+                       repeat_text("keys ;6\n", 12) + "mark town\n" + TO_LEVEL_1 +
                        "map XXXXX\nmap X@.XX\nmap XXXXX\nmap-install\nset hp 500\n"
                        "place-monster " + std::to_string(KOBOLD_WHELP) + " 0 1\n" +
-                       repeat("keys ;6\n", 25) + "mark dungeon\n";
+                       repeat_text("keys ;6\n", 25) + "mark dungeon\n";
   headless_result result = run_headless_script(script, [&](const std::string &label) {
     marks.push_back(label);
     EXPECT_EQ(live_monster_count, 0) << label << ": the monster is dead";
     if (label == "town") {
       EXPECT_EQ(player->exp, 0) << "a town monster is worth nothing";
-      EXPECT_TRUE(logged("疥癬の野良犬を葬り去った。"));
+      EXPECT_TRUE(message_was_logged("疥癬の野良犬を葬り去った。"));
     } else {
       EXPECT_EQ(player->exp, 3) << "a level-1 race worth 3 at character level 1";
-      EXPECT_TRUE(logged("コボルドの小僧を葬り去った。"));
+      EXPECT_TRUE(message_was_logged("コボルドの小僧を葬り去った。"));
       EXPECT_EQ(player->col, 2) << "the warrior stepped onto its grid";
     }
   });
@@ -108,11 +87,11 @@ TEST(monster_scenarios, OneMonsterOpensADoorAndAStrongerOneBashesAnother) {
                        "map X#+#####+#X\nmap X#.#####.#X\nmap XXXXXXXXXXX\nmap-install\nset hp 500\n"
                        "place-monster " + std::to_string(KOBOLD_WHELP) + " 3 -3\n"
                        "place-monster " + std::to_string(TUSKED_BOAR) + " 3 3\n" +
-                       repeat("keys s\n", 15) + "mark doors\n";
+                       repeat_text("keys s\n", 15) + "mark doors\n";
   headless_result result = run_headless_script(script, [&](const std::string &) {
     door_a = grid_terrain[4][2];
     door_b = grid_terrain[4][8];
-    bash_heard = logged("ドアを叩き開ける音がした！");
+    bash_heard = message_was_logged("ドアを叩き開ける音がした！");
   });
   EXPECT_TRUE(result.failures.empty()) << result.failures.front();
   EXPECT_EQ(door_a, TERRAIN_OPEN_DOOR) << "the kobold opened its door";
@@ -128,12 +107,12 @@ TEST(monster_scenarios, AThiefStealsAndTeleportsAway) {
   script.replace(script.find("X........."), 3, "X@.");
   script += "map-install\nset hp 500\n";
   for (int kind = 1; kind <= 12; kind++) script += "give-object " + std::to_string(kind) + "\n";
-  script += "place-monster " + std::to_string(URCHIN) + " 0 1\n" + repeat("keys s\n", 4) + "mark theft\n";
+  script += "place-monster " + std::to_string(URCHIN) + " 0 1\n" + repeat_text("keys s\n", 4) + "mark theft\n";
   headless_result result = run_headless_script(script, [&](const std::string &) {
-    int thief = first_of_race(URCHIN);
+    int thief = first_monster_of_race(URCHIN);
     ASSERT_NE(thief, 0);
     stolen = monster_list[thief].first_carried != 0;
-    smoke = logged("突如、煙が立ち昇った！");
+    smoke = message_was_logged("突如、煙が立ち昇った！");
     gone = grid_distance(monster_list[thief].row, monster_list[thief].col, player->row, player->col) > 1;
   });
   EXPECT_TRUE(result.failures.empty()) << result.failures.front();
@@ -150,9 +129,9 @@ TEST(monster_scenarios, AFrightenedMonsterFleesAndRecovers) {
                        "map XXXXXXXXXXXXXXXX\nmap X......XXXXXXXX\nmap X.@...........X\nmap X......XXXXXX.X\n"
                        "map XXXXXXXXXXXXXX.X\nmap XXXXXXXXXXXXXX.X\nmap XXXXXXXXXXXXXXXX\nmap-install\nset hp 500\n"
                        "place-monster " + std::to_string(KOBOLD_WHELP) + " 0 3\nmark frighten\n" +
-                       repeat("keys s\n", 3) + "mark fled\n" + repeat("keys s\n", 40) + "mark later\n";
+                       repeat_text("keys s\n", 3) + "mark fled\n" + repeat_text("keys s\n", 40) + "mark later\n";
   headless_result result = run_headless_script(script, [&](const std::string &label) {
-    int whelp = first_of_race(KOBOLD_WHELP);
+    int whelp = first_monster_of_race(KOBOLD_WHELP);
     ASSERT_NE(whelp, 0);
     monster_record &monster = monster_list[whelp];
     const int distance = grid_distance(monster.row, monster.col, player->row, player->col);
@@ -174,7 +153,7 @@ TEST(monster_scenarios, AFrightenedMonsterFleesAndRecovers) {
 TEST(monster_scenarios, PoisonAloneKillsAPlayerOfOneHitPoint) {
   headless_result result = run_headless_script(std::string(START) +
                                                "map XXXXX\nmap X.@.X\nmap XXXXX\nmap-install\n"
-                                               "set hp 1\nset poisoned 30\n" + repeat("keys s\n", 10));
+                                               "set hp 1\nset poisoned 30\n" + repeat_text("keys s\n", 10));
   EXPECT_TRUE(result.finished) << "the game loop ended";
   EXPECT_TRUE(player->is_dead);
   EXPECT_STREQ(player->died_from, "毒");

@@ -17,6 +17,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "testing/world/scenario_support.h"
 
 namespace {
 
@@ -52,13 +53,7 @@ class Melee : public MonsterWorld {
     init_message_log();
   }
   // Whether a message was given (a repeated one is logged once with its count).
-  static bool said(const std::string &text) {
-    for (int age = 0; age < message_count(); age++) {
-      std::string logged = message_text(age);
-      if (logged == text || logged.rfind(text + " <", 0) == 0) return true;
-    }
-    return false;
-  }
+  static bool said(const std::string &text) { return message_was_logged(text); }
 };
 
 // The probability that attack_roll_hits hits.
