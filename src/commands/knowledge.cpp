@@ -20,6 +20,7 @@
 #include "monsters/monster_lore.h"
 #include "monsters/monster_name.h"
 #include "monsters/monster_recall.h"
+#include "objects/apply_magic.h"
 #include "objects/object.h"
 #include "objects/object_info.h"
 #include "objects/object_name.h"
@@ -153,14 +154,6 @@ void run_browser(const browser_screen &screen) {
 }
 
 // --- Artifacts -------------------------------------------------------------------------------
-
-// The kind of an artifact (0 when none has its tval and sval), found without a message.
-int kind_of_artifact(const artifact_record &artifact) {
-  if (!object_kind_array || !game_limits) return 0;
-  for (int k = 1; k < game_limits->object_kind_count; k++)
-    if (object_kind_array[k].tval == artifact.tval && object_kind_array[k].sval == artifact.sval) return k;
-  return 0;
-}
 
 // Calls visit on every object of the level, the inventory and the stores' stock (the home
 // included) until it returns true.
@@ -453,7 +446,7 @@ int collect_artifacts_of_group(int group, std::vector<int> &out) {
   const uint8_t tval = object_knowledge_groups[group].tval;
   for (int a = 1; a < game_limits->artifact_count; a++) {
     const artifact_record &artifact = artifact_array[a];
-    if (artifact.tval != tval || !kind_of_artifact(artifact)) continue;
+    if (artifact.tval != tval || !find_kind_quietly(artifact.tval, artifact.sval)) continue;
     if (!cheat_know() && (!artifact.created || unknown_copy_in_play(a))) continue;
     out.push_back(a);
   }
@@ -492,25 +485,11 @@ int collect_kinds_of_group(int group, std::vector<int> &out) {
 }
 
 bool make_known_artifact_object(int artifact, object_record *object) {
-  clear_object_record(object);
-  if (!artifact_array || !game_limits || artifact <= 0 || artifact >= game_limits->artifact_count) return false;
-  const artifact_record &a = artifact_array[artifact];
-  const int kind = kind_of_artifact(a);
-  if (!kind) return false;
-  init_object_from_kind(object, kind);
-  object->artifact = static_cast<uint8_t>(artifact);
-  object->pval = a.pval;
-  object->weight = a.weight;
-  object->armor = a.ac;
-  object->to_ac = a.to_a;
-  object->dice_count = a.dice_count;
-  object->dice_sides = a.dice_sides;
-  object->to_hit = a.to_h;
-  object->to_dam = a.to_d;
+  if (!make_artifact_as_recorded(artifact, object)) return false;
   mark_object_known(object);
   object->state |= OBJECT_STATE_STORE_KNOWN;
   if (artifact_is_fully_known(artifact)) object->state |= OBJECT_STATE_FULLY_KNOWN;
-  if (a.flags[2] & TR3_LIGHT_CURSE) object->state |= OBJECT_STATE_CURSED;
+  if (artifact_array[artifact].flags[2] & TR3_LIGHT_CURSE) object->state |= OBJECT_STATE_CURSED;
   return true;
 }
 

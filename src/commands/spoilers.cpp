@@ -17,6 +17,7 @@
 #include "interface/screen_text.h"
 #include "monsters/monster_name.h"
 #include "monsters/monster_recall.h"
+#include "objects/apply_magic.h"
 #include "objects/object.h"
 #include "objects/object_flags.h"
 #include "objects/object_info.h"
@@ -119,13 +120,6 @@ bool in_group(const spoiler_group &group, uint8_t tval) {
   return std::find(group.tvals.begin(), group.tvals.end(), tval) != group.tvals.end();
 }
 
-// The kind of a tval and sval without a message (0 when none).
-int silent_kind_lookup(int tval, int sval) {
-  for (int k = 1; k < kind_count(); k++)
-    if (object_kind_array[k].tval == tval && object_kind_array[k].sval == sval) return k;
-  return 0;
-}
-
 // Every race with a name, by level, then experience, then index (the last race included).
 std::vector<int> races_by_level() {
   std::vector<int> races;
@@ -198,22 +192,8 @@ void describe_kind_for_spoiler(int kind, kind_spoiler_values *out) {
 }
 
 bool make_artifact_object_for_spoiler(int artifact, object_record *object) {
-  clear_object_record(object);
-  if (!artifact_array || !game_limits || artifact <= 0 || artifact >= game_limits->artifact_count) return false;
-  const artifact_record &a = artifact_array[artifact];
-  const int kind = silent_kind_lookup(a.tval, a.sval);
-  if (!kind) return false;
-  init_object_from_kind(object, kind);
-  object->artifact = static_cast<uint8_t>(artifact);
-  object->pval = a.pval;
-  object->armor = a.ac;
-  object->to_ac = a.to_a;
-  object->dice_count = a.dice_count;
-  object->dice_sides = a.dice_sides;
-  object->to_hit = a.to_h;
-  object->to_dam = a.to_d;
-  object->weight = a.weight;
-  if (a.flags[2] & TR3_LIGHT_CURSE) object->state |= OBJECT_STATE_CURSED;
+  if (!make_artifact_as_recorded(artifact, object)) return false;
+  if (artifact_array[artifact].flags[2] & TR3_LIGHT_CURSE) object->state |= OBJECT_STATE_CURSED;
   return true;
 }
 

@@ -333,7 +333,7 @@ bool try_standard_artifact(object_record *object) {
   return false;
 }
 
-void copy_artifact_to_object(object_record *object, int artifact) {
+void give_artifact_numbers(object_record *object, int artifact) {
   const artifact_record &a = artifact_array[artifact];
   object->artifact = static_cast<uint8_t>(artifact);
   object->pval = a.pval;
@@ -344,6 +344,21 @@ void copy_artifact_to_object(object_record *object, int artifact) {
   object->to_hit = a.to_h;
   object->to_dam = a.to_d;
   object->weight = a.weight;
+}
+
+bool make_artifact_as_recorded(int artifact, object_record *object) {
+  clear_object_record(object);
+  if (!artifact_array || !game_limits || artifact <= 0 || artifact >= game_limits->artifact_count) return false;
+  const int kind = find_kind_quietly(artifact_array[artifact].tval, artifact_array[artifact].sval);
+  if (!kind) return false;
+  init_object_from_kind(object, kind);
+  give_artifact_numbers(object, artifact);
+  return true;
+}
+
+void copy_artifact_to_object(object_record *object, int artifact) {
+  const artifact_record &a = artifact_array[artifact];
+  give_artifact_numbers(object, artifact);
   if (player->level_number > 0) {
     object->extra_type = static_cast<uint8_t>(player->level_number & 0xFF);
   } else if (object_generation_context == GENERATION_FOR_CHEST) {

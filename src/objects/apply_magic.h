@@ -27,6 +27,13 @@ bool try_instant_artifact(object_record *object);
 bool try_standard_artifact(object_record *object);
 // Gives the object the artifact's values and marks where it was made.
 void copy_artifact_to_object(object_record *object, int artifact);
+// Gives the object the artifact's index and its own numbers: pval, armor, dice, bonuses and
+// weight.
+void give_artifact_numbers(object_record *object, int artifact);
+// The artifact as its record describes it (for the knowledge screens, the spoilers and the
+// debug command): a fresh object of its kind with its numbers, nothing more marked on it;
+// false, the object cleared, when there is no such artifact or no kind of its tval and sval.
+bool make_artifact_as_recorded(int artifact, object_record *object);
 
 // Bonuses by power (-2 to 2).
 void enchant_new_weapon(int level, object_record *object, int power);

@@ -237,10 +237,14 @@ void merge_stacks(object_record *target, const object_record *source) {
 }
 
 int find_kind_by_tval_sval(int tval, int sval) {
-  const int count = game_limits ? game_limits->object_kind_count : 0;
-  for (int k = 1; k < count; k++) {
+  const int kind = find_kind_quietly(tval, sval);
+  if (!kind) print_message_format("アイテムがない (%d,%d)", tval, sval);
+  return kind;
+}
+
+int find_kind_quietly(int tval, int sval) {
+  if (!object_kind_array || !game_limits) return 0;
+  for (int k = 1; k < game_limits->object_kind_count; k++)
     if (object_kind_array[k].tval == tval && object_kind_array[k].sval == sval) return k;
-  }
-  print_message_format("アイテムがない (%d,%d)", tval, sval);
   return 0;
 }

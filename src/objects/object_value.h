@@ -33,3 +33,5 @@ void merge_stacks(object_record *target, const object_record *source);
 
 // The first kind (from 1 up) of the tval and sval; 0 with "アイテムがない (%d,%d)" when none.
 int find_kind_by_tval_sval(int tval, int sval);
+// The same without the message (0 also when no data are loaded).
+int find_kind_quietly(int tval, int sval);

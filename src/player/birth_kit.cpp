@@ -17,17 +17,9 @@ namespace {
 constexpr int FOOD_SVAL_RATION = 35;
 constexpr int TORCH_SVAL = 0;
 
-// The kind of a tval and sval, or 0 (quietly) when the data has none.
-int kit_kind(int tval, int sval) {
-  if (!object_kind_array || !game_limits) return 0;
-  for (int k = 1; k < game_limits->object_kind_count; k++)
-    if (object_kind_array[k].tval == tval && object_kind_array[k].sval == sval) return k;
-  return 0;
-}
-
 // A known object of an aware kind, number items of it; false when the kind does not exist.
 bool make_kit_object(object_record *object, int tval, int sval, int number) {
-  const int kind = kit_kind(tval, sval);
+  const int kind = find_kind_quietly(tval, sval);
   if (!kind) return false;
   init_object_from_kind(object, kind);
   object->number = static_cast<uint8_t>(number);
