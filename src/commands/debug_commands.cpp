@@ -25,6 +25,7 @@
 #include "magic/identify.h"
 #include "magic/player_stats.h"
 #include "magic/self_effects.h"
+#include "objects/apply_magic.h"
 #include "objects/floor_pile.h"
 #include "objects/object.h"
 #include "objects/object_value.h"
@@ -35,19 +36,6 @@
 namespace {
 
 const char *const stat_names_english[PLAYER_STAT_COUNT] = {"STR", "INT", "WIS", "DEX", "CON", "CHR"};
-
-// Asks for a number with a default; false on Escape. Text that is no number reads as 0, and
-// the value is kept within the range of an int.
-bool ask_number(const char *prompt, long current, long *answer) {
-  char text[32];
-  format_bounded(text, sizeof text, "%ld", static_cast<int32_t>(current));
-  if (!prompt_for_text(prompt, text, sizeof text)) return false;
-  long value = std::strtol(text, nullptr, 10);
-  if (value > INT_MAX) value = INT_MAX;
-  if (value < INT_MIN) value = INT_MIN;
-  *answer = value;
-  return true;
-}
 
 int danger_depth() { return level_number_to_depth(player->level_number); }
 
@@ -71,23 +59,22 @@ void acquire_objects(int count, bool great) {
 
 }  // namespace
 
+bool debug_ask_number(const char *prompt, long current, long *answer) {
+  char text[32];
+  format_bounded(text, sizeof text, "%ld", static_cast<int32_t>(current));
+  if (!prompt_for_text(prompt, text, sizeof text)) return false;
+  long value = std::strtol(text, nullptr, 10);
+  if (value > INT_MAX) value = INT_MAX;
+  if (value < INT_MIN) value = INT_MIN;
+  *answer = value;
+  return true;
+}
+
 void debug_cure_everything() {
-  player_record &p = *player;
   lift_equipment_curses(true);
   for (int stat = 0; stat < PLAYER_STAT_COUNT; stat++) reset_stat_to_maximum(stat);
   restore_player_experience();
-  p.hp = p.max_hp;
-  p.hp_frac = 0;
-  p.mana = p.max_mana;
-  p.mana_frac = 0;
-  set_blind_turns(0);
-  set_confused_turns(0);
-  set_poisoned_turns(0);
-  set_afraid_turns(0);
-  set_paralyzed_turns(0);
-  set_hallucination_turns(0);
-  set_stun_level(0);
-  set_cut_level(0);
+  restore_health_and_cure_ailments();
   set_slow_turns(0);
   set_food_level(14999);
   cmd_redraw_everything();
@@ -99,19 +86,19 @@ void debug_edit_character() {
     char prompt[32];
     format_bounded(prompt, sizeof prompt, "%s (3-118): ", stat_names_english[stat]);
     long value = 0;
-    if (!ask_number(prompt, p.stat_max[stat], &value)) return;
+    if (!debug_ask_number(prompt, p.stat_max[stat], &value)) return;
     if (value < 3) value = 3;
     if (value > 118) value = 118;
     p.stat_max[stat] = p.stat_cur[stat] = static_cast<int16_t>(value);
     p.pending_update_flags |= update_bonuses;
   }
   long value = 0;
-  if (!ask_number("Gold: ", p.gold, &value)) return;
+  if (!debug_ask_number("Gold: ", p.gold, &value)) return;
   p.gold = static_cast<int32_t>(value < 0 ? 0 : value);
-  if (!ask_number("Experience: ", p.exp, &value)) return;
+  if (!debug_ask_number("Experience: ", p.exp, &value)) return;
   p.exp = static_cast<int32_t>(value < 0 ? 0 : value);
   check_experience_level();
-  if (!ask_number("Max Exp: ", p.max_exp, &value)) return;
+  if (!debug_ask_number("Max Exp: ", p.max_exp, &value)) return;
   p.max_exp = static_cast<int32_t>(value < 0 ? 0 : value);
   check_experience_level();
 }
@@ -121,7 +108,7 @@ void debug_jump_to_level(int argument) {
   if (argument <= 0) {
     char prompt[64];
     format_bounded(prompt, sizeof prompt, "Jump to level (0-%d): ", DEEPEST_LEVEL_NUMBER);
-    if (!ask_number(prompt, player->level_number, &level)) return;
+    if (!debug_ask_number(prompt, player->level_number, &level)) return;
   }
   if (level < 0) level = 0;
   if (level > DEEPEST_LEVEL_NUMBER) level = DEEPEST_LEVEL_NUMBER;
@@ -157,24 +144,8 @@ void debug_summon_race(int race) {
 }
 
 void debug_create_artifact(int artifact) {
-  if (!artifact_array || !game_limits || artifact <= 0 || artifact >= game_limits->artifact_count) return;
-  const artifact_record &a = artifact_array[artifact];
-  if (!a.tval) return;
-  int kind = 0;
-  for (int k = 1; k < game_limits->object_kind_count && !kind; k++)
-    if (object_kind_array[k].tval == a.tval && object_kind_array[k].sval == a.sval) kind = k;
-  if (!kind) return;
   object_record object;
-  init_object_from_kind(&object, kind);
-  object.artifact = static_cast<uint8_t>(artifact);
-  object.pval = a.pval;
-  object.armor = a.ac;
-  object.to_ac = a.to_a;
-  object.dice_count = a.dice_count;
-  object.dice_sides = a.dice_sides;
-  object.to_hit = a.to_h;
-  object.to_dam = a.to_d;
-  object.weight = a.weight;
+  if (!make_artifact_as_recorded(artifact, &object) || !artifact_array[artifact].tval) return;
   drop_object_nearby(&object, -1, player->row, player->col);
   print_message("Allocated.");
 }

@@ -22,5 +22,9 @@ void debug_delete_monsters(int distance);
 void debug_query_grid_flags();
 void debug_show_scent_and_noise();
 
+// Asks for a number, offering the current value; false on Escape. Text that is no number reads
+// as 0, and the value is kept within the range of an int.
+bool debug_ask_number(const char *prompt, long current, long *answer);
+
 // The kind chosen from the tval menu and the kind list; 0 for none.
 int debug_choose_object_kind();

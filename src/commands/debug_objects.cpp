@@ -101,18 +101,6 @@ int choice_of_key(int key, int count) {
   return choice < count ? choice : -1;
 }
 
-// Asks for a number with a default; false on Escape.
-bool ask_number(const char *prompt, long current, long *answer) {
-  char text[32];
-  format_bounded(text, sizeof text, "%ld", static_cast<int32_t>(current));
-  if (!prompt_for_text(prompt, text, sizeof text)) return false;
-  long value = std::strtol(text, nullptr, 10);
-  if (value > INT_MAX) value = INT_MAX;
-  if (value < INT_MIN) value = INT_MIN;
-  *answer = value;
-  return true;
-}
-
 int16_t clamp16(long value) {
   if (value > 32767) return 32767;
   if (value < -32768) return -32768;
@@ -281,7 +269,7 @@ void tweak_object(object_record *object) {
                 {"Enter new 'to_d' setting: ", &object->to_dam}};
   for (const field &f : fields) {
     long value = 0;
-    if (!ask_number(f.prompt, *f.value, &value)) return;
+    if (!debug_ask_number(f.prompt, *f.value, &value)) return;
     *f.value = clamp16(value);
     show_object_details(*object);
   }
@@ -289,7 +277,7 @@ void tweak_object(object_record *object) {
 
 void change_quantity(object_record *object) {
   long value = 0;
-  if (!ask_number("Quantity: ", object->number, &value)) return;
+  if (!debug_ask_number("Quantity: ", object->number, &value)) return;
   if (value < 1) value = 1;
   if (value > 99) value = 99;
   if (object->tval == TVAL_ROD && object->number > 0) object->pval = clamp16(object->pval * value / object->number);

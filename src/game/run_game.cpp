@@ -146,18 +146,7 @@ bool offer_to_cheat_death() {
   print_message("ウィザードモードに念を送り、死を欺いた。");
   flush_pending_message();
   player->is_dead = 0;
-  player->hp = player->max_hp;
-  player->hp_frac = 0;
-  player->mana = player->max_mana;
-  player->mana_frac = 0;
-  set_blind_turns(0);
-  set_confused_turns(0);
-  set_poisoned_turns(0);
-  set_afraid_turns(0);
-  set_paralyzed_turns(0);
-  set_hallucination_turns(0);
-  set_stun_level(0);
-  set_cut_level(0);
+  restore_health_and_cure_ailments();
   set_food_level(CHEATED_DEATH_FOOD);
   if (player->recall_turns) {
     print_message("張りつめた大気が流れ去った...");

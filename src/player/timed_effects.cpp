@@ -289,3 +289,18 @@ bool set_food_level(int32_t value) {
 }
 
 bool player_can_be_confused() { return !player->resist_confusion && !player->resist_chaos; }
+
+void restore_health_and_cure_ailments() {
+  player->hp = player->max_hp;
+  player->hp_frac = 0;
+  player->mana = player->max_mana;
+  player->mana_frac = 0;
+  set_blind_turns(0);
+  set_confused_turns(0);
+  set_poisoned_turns(0);
+  set_afraid_turns(0);
+  set_paralyzed_turns(0);
+  set_hallucination_turns(0);
+  set_stun_level(0);
+  set_cut_level(0);
+}

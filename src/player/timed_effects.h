@@ -46,6 +46,10 @@ int food_grade(int food);  // 0 fainting, 1 weak, 2 hungry, 3 normal, 4 full, 5 
 // True when the player resists neither confusion nor chaos.
 bool player_can_be_confused();
 
+// Full hit points and mana, and an end to blindness, confusion, poison, fear, paralysis,
+// hallucination, stun and cuts (the debug cure and a cheated death).
+void restore_health_and_cure_ailments();
+
 // --- Experience ----------------------------------------------------------------------------
 
 // The experience needed for character level (2..50) with the player's experience factor.
