@@ -286,6 +286,23 @@ std::vector<const char *> known_summons(const recall &r) {
   return names;
 }
 
+// "<pronoun>は" and verbs in one color, each but the last conjugated to run on with the joiner
+// (white), then the tail.
+void write_verb_list(const recall &r, const std::vector<const char *> &verbs, uint8_t color, const char *joiner,
+                     const char *tail) {
+  if (verbs.empty()) return;
+  outf(WHITE, "%^sは", r.pronoun);
+  for (std::size_t i = 0; i < verbs.size(); i++) {
+    if (i + 1 < verbs.size()) {
+      out(color, conjugated(verbs[i], 1).c_str());
+      out(WHITE, joiner);
+    } else {
+      out(color, verbs[i]);
+    }
+  }
+  out(WHITE, tail);
+}
+
 // The chance shown for a race's spells after s of them were seen.
 int shown_spell_chance(int chance, int seen) {
   if (seen >= 75) return chance;
@@ -309,18 +326,7 @@ void describe_monster_spells(const recall &r) {
   add_innate(RF4_BOLT, by_power(p, {{4, "小さなクロスボウの矢を射る"}, {10, "クロスボウの矢を射る"}, {ANY, "追尾のクロスボウの矢を射る"}}));
   add_innate(RF4_MISSL, by_power(p, {{4, "小さな飛び道具を発射する"}, {10, "飛び道具を発射する"}, {ANY, "重い飛び道具を発射する"}}));
   add_innate(RF4_PMISSL, "毒のダーツを投げる");
-  if (!innate.empty()) {
-    outf(WHITE, "%^sは", r.pronoun);
-    for (std::size_t i = 0; i < innate.size(); i++) {
-      if (i + 1 < innate.size()) {
-        out(LIGHT_RED, conjugated(innate[i], 1).c_str());
-        out(WHITE, "たり、");
-      } else {
-        out(LIGHT_RED, innate[i]);
-      }
-    }
-    out(WHITE, "ことがある。");
-  }
+  write_verb_list(r, innate, LIGHT_RED, "たり、", "ことがある。");
 
   // Breaths.
   static const struct {
@@ -429,18 +435,7 @@ void describe_monster_abilities(const recall &r) {
   add(W2, RF2_KILL_BODY, "弱いモンスターを倒す");
   add(W2, RF2_TAKE_ITEM, "アイテムを拾う");
   add(W2, RF2_KILL_ITEM, "アイテムを壊す");
-  if (!abilities.empty()) {
-    outf(WHITE, "%^sは", r.pronoun);
-    for (std::size_t i = 0; i < abilities.size(); i++) {
-      if (i + 1 < abilities.size()) {
-        out(WHITE, conjugated(abilities[i], 1).c_str());
-        out(WHITE, "、");
-      } else {
-        out(WHITE, abilities[i]);
-      }
-    }
-    out(WHITE, "ことができる。");
-  }
+  write_verb_list(r, abilities, WHITE, "、", "ことができる。");
 
   if ((r.race.flags[1] & RF2_PLAYER_GHOST) && r.race.alive_count == 0)
     outf(WHITE, "%^sはプレイヤー・ゴーストのテンプレートだ。  ", r.pronoun);
