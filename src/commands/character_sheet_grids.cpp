@@ -71,6 +71,20 @@ void put_ability_label(int group, int line, bool any_flag, bool any_immune, int 
   put_colored_text(color, ability_labels[group][line], row, col);
 }
 
+// The cells of one ability line for count objects from column left (an empty slot shows as
+// such); what they showed is added to any_flag and any_immune.
+void put_object_ability_cells(const object_record *(*object_at)(int), int count, int group, int line, int row,
+                              int left, bool &any_flag, bool &any_immune) {
+  for (int k = 0; k < count; k++) {
+    const object_record *object = object_at(k);
+    uint32_t flags[3] = {0, 0, 0};
+    if (object) sheet_known_flags(object, flags);
+    const ability_result r = put_ability_cell(flags, object != nullptr, false, group, line, k, row, left + k);
+    any_flag |= r.flag;
+    any_immune |= r.immune;
+  }
+}
+
 // One ability column group of the equipment, at column 20 * group.
 void draw_equipment_ability_group(int group) {
   const int left = 20 * group;
@@ -80,14 +94,7 @@ void draw_equipment_ability_group(int group) {
   for (int line = 0; line < ABILITY_LINES; line++) {
     const int row = 12 + line;
     bool any_flag = false, any_immune = false;
-    for (int k = 0; k < 12; k++) {
-      const object_record *object = equipment_object(k);
-      uint32_t flags[3] = {0, 0, 0};
-      if (object) sheet_known_flags(object, flags);
-      const ability_result r = put_ability_cell(flags, object != nullptr, false, group, line, k, row, left + 6 + k);
-      any_flag |= r.flag;
-      any_immune |= r.immune;
-    }
+    put_object_ability_cells(equipment_object, 12, group, line, row, left + 6, any_flag, any_immune);
     const ability_result r = put_ability_cell(own, true, true, group, line, 12, row, left + 18);
     any_flag |= r.flag;
     any_immune |= r.immune;
@@ -102,14 +109,7 @@ void draw_home_ability_group(int group, int left) {
   for (int line = 0; line < ABILITY_LINES; line++) {
     const int row = 10 + line;
     bool any_flag = false, any_immune = false;
-    for (int k = 0; k < HOME_SHEET_SLOTS; k++) {
-      const object_record *object = home_object(k);
-      uint32_t flags[3] = {0, 0, 0};
-      if (object) sheet_known_flags(object, flags);
-      const ability_result r = put_ability_cell(flags, object != nullptr, false, group, line, k, row, left + 7 + k);
-      any_flag |= r.flag;
-      any_immune |= r.immune;
-    }
+    put_object_ability_cells(home_object, HOME_SHEET_SLOTS, group, line, row, left + 7, any_flag, any_immune);
     put_ability_label(group, line, any_flag, any_immune, row, left);
   }
 }
