@@ -92,6 +92,19 @@ void unaffected(monster_outcome &o) {
   o.resists = true;
 }
 
+// A resistance by the race's flag, else by breathing the element or by a name that tells of
+// it: the damage by 3 / (rand(6) + 7), and the reason learnt.
+void resist_by_flag_or_breath(const monster_target &t, monster_outcome &o, uint32_t resistance, uint32_t breath,
+                              const char *name_part) {
+  if (race_has(t, 2, resistance)) {
+    resist_by(o, 3);
+    learn(t, LORE_FLAGS_3, resistance);
+  } else if (breathes(t, breath) || english_name_has(t, name_part)) {
+    resist_by(o, 3);
+    learn(t, LORE_SPELLS_4, breath);
+  }
+}
+
 // The monster's saving throw against a power; true when it resists.
 bool monster_saves(const monster_target &t, int damage, bool strong_power) {
   int power = charisma_bonus_against_monster(t.y, t.x) + random_below(damage) + 1;
@@ -142,13 +155,7 @@ bool decide_by_type(int type, const monster_target &t, monster_outcome &o) {
       }
       return true;
     case proj_plasma:
-      if (race_has(t, 2, RF3_RES_PLAS)) {
-        resist_by(o, 3);
-        learn(t, LORE_FLAGS_3, RF3_RES_PLAS);
-      } else if (english_name_has(t, "Plasma") || breathes(t, RF4_BRTH_PLAS)) {
-        resist_by(o, 3);
-        learn(t, LORE_SPELLS_4, RF4_BRTH_PLAS);
-      }
+      resist_by_flag_or_breath(t, o, RF3_RES_PLAS, RF4_BRTH_PLAS, "Plasma");
       return true;
     case proj_ice:
       if (race_has(t, 2, RF3_IM_COLD)) {
@@ -243,13 +250,7 @@ bool decide_by_type(int type, const monster_target &t, monster_outcome &o) {
       }
       return true;
     case proj_nexus:
-      if (race_has(t, 2, RF3_RES_NEXUS)) {
-        resist_by(o, 3);
-        learn(t, LORE_FLAGS_3, RF3_RES_NEXUS);
-      } else if (breathes(t, RF4_BRTH_NEXUS) || english_name_has(t, "Nexus")) {
-        resist_by(o, 3);
-        learn(t, LORE_SPELLS_4, RF4_BRTH_NEXUS);
-      }
+      resist_by_flag_or_breath(t, o, RF3_RES_NEXUS, RF4_BRTH_NEXUS, "Nexus");
       return true;
     case proj_nether:
       if (race_has(t, 2, RF3_UNDEAD)) {
@@ -288,13 +289,7 @@ bool decide_by_type(int type, const monster_target &t, monster_outcome &o) {
       }
       return true;
     case proj_disenchantment:
-      if (race_has(t, 2, RF3_RES_DISEN)) {
-        resist_by(o, 3);
-        learn(t, LORE_FLAGS_3, RF3_RES_DISEN);
-      } else if (breathes(t, RF4_BRTH_DISEN) || english_name_has(t, "Disen")) {
-        resist_by(o, 3);
-        learn(t, LORE_SPELLS_4, RF4_BRTH_DISEN);
-      }
+      resist_by_flag_or_breath(t, o, RF3_RES_DISEN, RF4_BRTH_DISEN, "Disen");
       return true;
     case proj_stone_to_mud:
       if (!race_has(t, 2, RF3_HURT_ROCK)) {
