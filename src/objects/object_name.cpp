@@ -443,6 +443,16 @@ void build_name(char *buffer, std::size_t size, const object_record *o, bool cou
   copy_text_bounded(buffer, work, size);
 }
 
+// The base name of a kind as number objects of it (with the count prefix when count is set).
+void build_kind_name_of(char *buffer, std::size_t size, int kind, int number, bool count) {
+  object_record o{};
+  o.kind = static_cast<int16_t>(kind);
+  o.tval = object_kind_array[kind].tval;
+  o.sval = object_kind_array[kind].sval;
+  o.number = static_cast<uint8_t>(number);
+  build_name(buffer, size, &o, count, OBJECT_NAME_BASE, true);
+}
+
 }  // namespace
 
 const char *pseudo_id_mark_text(int mark) {
@@ -471,22 +481,10 @@ void build_object_name_fully_known(char *buffer, std::size_t size, const object_
   build_name(buffer, size, &copy, count, mode, false);
 }
 
-void build_kind_name(char *buffer, std::size_t size, int kind) {
-  object_record o{};
-  o.kind = static_cast<int16_t>(kind);
-  o.tval = object_kind_array[kind].tval;
-  o.sval = object_kind_array[kind].sval;
-  o.number = 1;
-  build_name(buffer, size, &o, true, OBJECT_NAME_BASE, true);
-}
+void build_kind_name(char *buffer, std::size_t size, int kind) { build_kind_name_of(buffer, size, kind, 1, true); }
 
 void build_plural_kind_name(char *buffer, std::size_t size, int kind) {
-  object_record o{};
-  o.kind = static_cast<int16_t>(kind);
-  o.tval = object_kind_array[kind].tval;
-  o.sval = object_kind_array[kind].sval;
-  o.number = 2;
-  build_name(buffer, size, &o, false, OBJECT_NAME_BASE, true);
+  build_kind_name_of(buffer, size, kind, 2, false);
 }
 
 void copy_plain_kind_name(char *buffer, int kind) {
