@@ -11,9 +11,13 @@
 #include "data/world_records.h"
 #include "dungeon/grid.h"
 #include "headless_game.h"
+#include "interface/message_log.h"
 #include "monsters/monster.h"
 #include "monsters/monster_damage.h"
 #include "objects/object.h"
+#include "objects/pack.h"
+#include "objects/random_artifacts.h"
+#include "data/object_records.h"
 #include "player/player.h"
 #include "terminal/term.h"
 #include "town/guild.h"
@@ -122,7 +126,7 @@ TEST(guild_quest, AHuntIsChosenReportedPlayedAndRewarded) {
     } else if (label == "report") {
       char text[1024];
       describe_quest(text, sizeof text, player->quest_level, 4);
-      EXPECT_TRUE(row_shows(0, text)) << headless_screen_rows()[0];
+      EXPECT_STREQ(message_text(0), text);  // a long one wraps on the screen
       for (int m = 1; m < monster_list_high_water && quest.active_level; m++) {
         if (monster_list[m].race != chosen.race) continue;
         bool fear = false;
@@ -150,6 +154,49 @@ TEST(guild_quest, AHuntIsChosenReportedPlayedAndRewarded) {
   });
   for (const std::string &failure : result.failures) ADD_FAILURE() << failure;
   EXPECT_EQ(marks, (std::vector<std::string>{"choose", "arrive", "report", "back", "reward"}));
+}
+
+// A vault item quest in the running game: its level is made with the quest's vault and the
+// quest artifact in it; carried back to the town, it completes the quest at the guild.
+TEST(guild_quest, TheVaultItemWaitsOnItsLevelAndIsTakenBackToTheGuild) {
+  const std::string script =
+      "seed 7\ncharacter 0 0\noption auto_more on\noption birth_no_quests off\n"
+      "mark choose\nset hp 10000\nkeys s\nmark arrive\nset hp 10000\nkeys s\nmark back\n";
+  std::vector<std::string> marks;
+  int artifact = 0;
+  headless_result result = run_headless_script(script, [&](const std::string &label) {
+    marks.push_back(label);
+    if (label == "choose") {
+      player->fame = 13;
+      ASSERT_TRUE(pick_vault_item_quest(4));
+      artifact = quest_artifact_index();
+      ASSERT_NE(artifact_array[artifact].tval, 0);
+      player->level_number = 4;
+      player->leaving = 1;
+    } else if (label == "arrive") {
+      ASSERT_EQ(player->level_number, 4);
+      int found = 0;
+      for (int o = 1; o < object_list_high_water; o++)
+        if (object_list[o].kind && object_list[o].artifact == artifact) found = o;
+      ASSERT_GT(found, 0) << "the quest artifact is not on its level";
+      EXPECT_TRUE(object_list[found].state & OBJECT_STATE_QUEST_ITEM);
+      ASSERT_GE(carry_into_pack(&object_list[found]), 0);
+      delete_object_by_index(found);
+      EXPECT_GE(pack_slot_of_quest_item(), 0);
+      player->level_number = 0;
+      player->leaving = 1;
+    } else if (label == "back") {
+      ASSERT_EQ(player->level_number, 0);
+      EXPECT_EQ(quest_array[0].type, QUEST_TYPE_VAULT_ITEM);  // carried: the quest stands
+      show_guild_screen();
+      EXPECT_EQ(player->fame, 16);
+      EXPECT_EQ(pack_slot_of_quest_item(), -1);
+      EXPECT_EQ(quest_array[0].type, 0);
+      EXPECT_EQ(artifact_array[artifact].tval, 0);
+    }
+  });
+  for (const std::string &failure : result.failures) ADD_FAILURE() << failure;
+  EXPECT_EQ(marks, (std::vector<std::string>{"choose", "arrive", "back"}));
 }
 
 }  // namespace
