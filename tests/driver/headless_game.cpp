@@ -568,6 +568,8 @@ void give_object_directive(const directive &d) {
   init_object_from_kind(&object, kind);
   give_object_magic(&object, object_generation_level, true, false, false);
   object.number = static_cast<uint8_t>(quantity);
+  // A rod stack's pval is the recharge time of all its rods, as the game's own stacks keep it.
+  if (object.tval == TVAL_ROD) object.pval = static_cast<int16_t>(quantity * object_kind_array[kind].pval);
   if (!pack_has_room_for(&object) || carry_into_pack(&object) < 0) {
     fail(d, "the pack has no room for kind " + kind_text);
     return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/object_records.h"
 #include "game/game_links.h"
 #include "monsters/monster.h"
 #include "game/game_state.h"
@@ -203,6 +204,25 @@ TEST(headless_driver, PlacesMonstersGivesObjectsSetsExperienceAndCounts) {
       << result.output;
   EXPECT_TRUE(dagger_carried);
   EXPECT_NE(result.output.find(" exp 90 max_exp 90\n"), std::string::npos) << result.output;
+}
+
+// A stack of rods given by the script is the stack the game would hold: its pval is the
+// recharge time of all its rods (so a save and a load leave it as it was).
+TEST(headless_driver, GivenRodsRechargeAsTheGamesOwnStacks) {
+  int16_t pval = -1, kind_pval = -1, timeout = -1;
+  headless_result result =
+      run_headless_script("seed 1\ncharacter 0 0\ngive-object 272 3\nmark carried\n", [&](const std::string &) {
+        for (const object_record &object : inventory_slots)
+          if (object.tval == TVAL_ROD && object.number == 3) {
+            pval = object.pval;
+            timeout = object.timeout;
+            kind_pval = object_kind_array[object.kind].pval;
+          }
+      });
+  ASSERT_TRUE(result.failures.empty()) << result.failures.front();
+  ASSERT_GT(kind_pval, 0);
+  EXPECT_EQ(pval, 3 * kind_pval);
+  EXPECT_EQ(timeout, 0);
 }
 
 }  // namespace
