@@ -1,14 +1,9 @@
 // The links of the movement, look and target commands.
 #include "commands/command_links.h"
 
-#include "commands/map_panel.h"
-#include "interface/keys.h"
-#include "interface/prompts.h"
 #include "monsters/monster.h"
-#include "objects/inventory_list.h"
 #include "objects/object.h"
 #include "objects/object_name.h"
-#include "objects/place_terrain.h"
 
 command_links_record command_links;
 
@@ -51,17 +46,6 @@ void listed_object_name(int16_t index, int mode, char *buffer, std::size_t size)
 }
 
 void kind_name(int16_t kind, char *buffer, std::size_t size) { build_kind_name(buffer, size, kind); }
-
-// The noticed objects of a grid listed over the map until a key is pressed.
-int show_floor_pile(int y, int x) {
-  int16_t list[FLOOR_LIST_MAX];
-  const int count = collect_floor_pile_indexes(list, FLOOR_LIST_MAX, y, x, 0x2);
-  save_screen();
-  overlay_floor_list(list, count);
-  const int key = read_key();
-  restore_screen();
-  return key;
-}
 }  // namespace
 
 void reset_command_links() { command_links = {}; }
@@ -72,5 +56,4 @@ void link_walk_commands() {
   command_links.monster_name = live_monster_name;
   command_links.object_name = listed_object_name;
   command_links.kind_name = kind_name;
-  command_links.show_floor_pile = show_floor_pile;
 }

@@ -1,6 +1,6 @@
-// Links from the movement, look and target commands to what other modules own: the details
-// of a monster and of an object that the look command describes, their names, the alter
-// command, traps, and the floor objects met on arrival.
+// Links from the look and target commands to what other modules own: the details of a
+// monster and of an object that the look command describes and their names, and the squelch
+// of the floor objects met on arrival.
 //
 // The basic facts of monsters and objects (race, grid, visibility, mimicry; pile links and
 // the seen mark) come through the level code's links (dungeon/level_links.h). Each owner fills
@@ -41,8 +41,6 @@ struct command_links_record {
   void (*object_name)(int16_t index, int mode, char *buffer, std::size_t size);
   // The name of an object kind (what a mimic shows).
   void (*kind_name)(int16_t kind, char *buffer, std::size_t size);
-  // Lists a grid's pile over the map until a key is pressed (the key is returned).
-  int (*show_floor_pile)(int y, int x);
   // Deletes the objects of a grid's pile that squelch settings destroy.
   void (*delete_squelched_objects_at)(int y, int x);
 };
@@ -52,6 +50,5 @@ extern command_links_record command_links;
 // Puts every hook back to null.
 void reset_command_links();
 
-// Points the hooks of the level and player code that belong to these commands (keeping the
-// map panel around the player) at them.
+// Points the look command's hooks at the monster and object lists and their names.
 void link_walk_commands();

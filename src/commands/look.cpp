@@ -21,6 +21,7 @@
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
 #include "monsters/monster_recall.h"
+#include "objects/inventory_list.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/format.h"
@@ -193,6 +194,17 @@ void recenter_on_player() {
   verify_map_panel();
   process_pending_updates();
 }
+// The noticed objects of a grid listed over the map until a key is pressed; the key.
+int show_floor_pile(int y, int x) {
+  int16_t list[FLOOR_LIST_MAX];
+  const int count = collect_floor_pile_indexes(list, FLOOR_LIST_MAX, y, x, 0x2);
+  save_screen();
+  overlay_floor_list(list, count);
+  const int key = read_key();
+  restore_screen();
+  return key;
+}
+
 }  // namespace
 
 int describe_grid_interactively(int row, int col, int mode, const char *key_help) {
@@ -279,7 +291,7 @@ int describe_grid_interactively(int row, int col, int mode, const char *key_help
       for (;;) {
         key = show_line(row, col, "%s%d個のアイテムの山%s%s[r思 %s]", s1, count, s2, s3, key_help);
         if (key != 'r') break;
-        if (command_links.show_floor_pile) key = command_links.show_floor_pile(row, col);
+        key = show_floor_pile(row, col);
         if (key != 'r') break;
       }
       if (!goes_on(key, mode)) return key;

@@ -9,6 +9,9 @@
 #include "dungeon/level_links.h"
 #include "dungeon/rooms.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
+#include "objects/object.h"
+#include "objects/place_terrain.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/format.h"
@@ -157,8 +160,7 @@ void dig_tunnel_between(int y1, int x1, int y2, int x2) {
   for (int i = 0; i < g->piercing_count; i++) {
     int py = g->piercings[i].row, px = g->piercings[i].col;
     set_grid_terrain(py, px, TERRAIN_FLOOR);
-    if (random_below(100) < 25 && between_walls(py, px, 49) && dungeon_links.place_random_door)
-      dungeon_links.place_random_door(py, px);
+    if (random_below(100) < 25 && between_walls(py, px, 49)) place_random_door(py, px);
   }
 }
 
@@ -312,17 +314,15 @@ bool connect_rooms_and_add_stairs() {
     return false;
   }
 
-  if (dungeon_links.place_random_door) {
-    static const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (int i = 0; i < g->door_count; i++) {
-      for (const auto &step : steps) {
-        int y = g->doors[i].row + step[0], x = g->doors[i].col + step[1];
-        if (!grid_in_bounds(y, x) || grid_terrain[y][x] >= 50 || (grid_info[y][x] & GRID_ROOM))
-          continue;
-        if (!grid_in_interior(y, x)) continue;
-        if (random_below(100) < 90 && count_corridor_neighbors(y, x) > 1 && between_walls(y, x, 49))
-          dungeon_links.place_random_door(y, x);
-      }
+  static const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (int i = 0; i < g->door_count; i++) {
+    for (const auto &step : steps) {
+      int y = g->doors[i].row + step[0], x = g->doors[i].col + step[1];
+      if (!grid_in_bounds(y, x) || grid_terrain[y][x] >= 50 || (grid_info[y][x] & GRID_ROOM))
+        continue;
+      if (!grid_in_interior(y, x)) continue;
+      if (random_below(100) < 90 && count_corridor_neighbors(y, x) > 1 && between_walls(y, x, 49))
+        place_random_door(y, x);
     }
   }
 
@@ -351,10 +351,9 @@ void wreck_destroyed_level() {
         if (grid_distance(cy, cx, y, x) >= 16) continue;
         // The player's own grid is left as it is.
         if (grid_monster[y][x] < 0) continue;
-        if (grid_monster[y][x] > 0 && dungeon_links.delete_monster_at_grid)
-          dungeon_links.delete_monster_at_grid(y, x);
+        if (grid_monster[y][x] > 0) delete_monster_at_grid(y, x);
         if (!grid_is_alterable(y, x)) continue;
-        if (grid_object[y][x] && dungeon_links.delete_grid_objects) dungeon_links.delete_grid_objects(y, x);
+        if (grid_object[y][x]) delete_grid_pile(y, x);
         int roll = random_below(200);
         int code = roll < 20 ? TERRAIN_GRANITE : roll < 70 ? TERRAIN_QUARTZ
                  : roll < 100 ? TERRAIN_MAGMA : TERRAIN_FLOOR;
@@ -487,8 +486,7 @@ bool carve_vein_streamer(int code, int treasure_chance) {
 
 void scatter_on_empty_floor(int where, int what, int count) {
   // Nothing to put down until the module that owns it is linked in.
-  if ((what == 3 && !dungeon_links.place_hidden_trap) || (what == 4 && !dungeon_links.place_random_gold) ||
-      (what == 5 && !dungeon_links.place_random_object))
+  if ((what == 4 && !dungeon_links.place_random_gold) || (what == 5 && !dungeon_links.place_random_object))
     return;
   for (int i = 0; i < count; i++) {
     bool placed = false;
@@ -499,7 +497,7 @@ void scatter_on_empty_floor(int where, int what, int count) {
       if ((where == 1 && room) || (where == 2 && !room)) continue;
       switch (what) {
         case 1: set_grid_terrain(y, x, TERRAIN_RUBBLE); break;
-        case 3: dungeon_links.place_hidden_trap(y, x); break;
+        case 3: place_hidden_trap(y, x); break;
         case 4: dungeon_links.place_random_gold(y, x); break;
         default: dungeon_links.place_random_object(y, x, false, false, 0); break;
       }

@@ -6,6 +6,7 @@
 
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "monsters/monster.h"
 #include "player/player.h"
 
 int32_t flow_budget[FLOW_CLASS_COUNT];
@@ -66,7 +67,7 @@ void spread_flow(int flow_class, bool refill) {
       cell = value;
       push(next, y, x);
       int16_t m = grid_monster[y][x];
-      if (m > 0 && dungeon_links.forget_monster_target) dungeon_links.forget_monster_target(m);
+      if (m > 0) forget_monster_target(m);
     };
     for (int i = 0; i < current->count; i++) {
       int cy = current->rows[i], cx = current->cols[i];

@@ -10,6 +10,8 @@
 #include "dungeon/town.h"
 #include "game/game_state.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/format.h"
@@ -89,8 +91,8 @@ void generate_new_level() {
     }
     lists_overflowed = false;
 
-    if (dungeon_links.clear_all_objects) dungeon_links.clear_all_objects();
-    if (dungeon_links.clear_all_monsters) dungeon_links.clear_all_monsters();
+    clear_all_objects();
+    clear_all_monsters();
     level_feeling = 0;
     clear_level_grids();
     player->row = player->col = 0;

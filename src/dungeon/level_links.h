@@ -1,12 +1,12 @@
-// Links from the level code to state and routines that other modules own: the game clocks
-// and counters, the front end's display modes, the object list and the monster list. The
-// options come from the options record and the map-panel check through the player module's
-// links, which in turn take the view, flow and map routines from here.
+// Links from the level code to what other modules own: the front end's display modes, what
+// the map and the view see of the object and monster lists, and the placement of objects and
+// monsters during generation. The level code wipes and deletes objects and monsters, places
+// traps and doors and forgets monster targets through the owners' own headers.
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts.
 // Until then every data link points at private storage of this module (all zero), and a hook
-// left null does nothing: no object, monster, trap or door is placed, a pile is empty and no
-// monster is visible. Generation, view and flow all work on their own in that state.
+// left null does nothing: no object or monster is placed, a pile is empty and no monster is
+// visible. Generation, view and flow all work on their own in that state.
 #pragma once
 
 #include <cstdint>
@@ -37,23 +37,15 @@ struct dungeon_links_record {
 
   // --- Objects ----------------------------------------------------------------------------
   bool (*view_object)(int16_t index, level_object_view *out);
-  void (*mark_object)(int16_t index, bool marked);
-  void (*clear_all_objects)();
   bool (*object_list_full)();           // the high-water mark reached the list size
-  void (*delete_grid_objects)(int y, int x);
   void (*place_random_object)(int y, int x, bool good, bool great, int drop_theme);
   void (*place_random_gold)(int y, int x);
   void (*place_quest_artifact)(int y, int x);
-  void (*place_hidden_trap)(int y, int x);
-  void (*place_random_door)(int y, int x);
 
   // --- Monsters ---------------------------------------------------------------------------
   int (*monster_high_water)();          // one past the highest slot in use
   bool (*view_monster)(int16_t index, level_monster_view *out);
-  void (*forget_monster_target)(int16_t index);
-  void (*clear_all_monsters)();
   bool (*monster_list_full)();
-  void (*delete_monster_at_grid)(int y, int x);
   bool (*place_random_monster_away_from_player)(int distance, bool asleep);
   bool (*place_random_monster_at)(int y, int x, bool asleep, bool with_company);
   // A vault monster standing on a floor object that is not gold takes it into its pile.

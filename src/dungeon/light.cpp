@@ -6,6 +6,7 @@
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
 #include "dungeon/view.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -15,12 +16,12 @@ namespace {
 
 // Marks or unmarks every object of a grid's pile.
 void mark_pile(int y, int x, bool marked) {
-  if (!dungeon_links.view_object || !dungeon_links.mark_object) return;
+  if (!dungeon_links.view_object) return;
   level_object_view object;
   int guard = 0;
   for (int16_t index = grid_object[y][x]; index > 0 && guard < 32768; guard++) {
     if (!dungeon_links.view_object(index, &object)) break;
-    dungeon_links.mark_object(index, marked);
+    mark_level_object(index, marked);
     index = object.next;
   }
 }

@@ -13,6 +13,7 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "terminal/term.h"
@@ -69,12 +70,12 @@ void draw_glyph_at_grid(char ch, uint8_t attr, int y, int x) {
 void remember_grid(int y, int x) {
   uint16_t &info = grid_info[y][x];
   if (!(info & GRID_SEEN)) return;
-  if (dungeon_links.view_object && dungeon_links.mark_object) {
+  if (dungeon_links.view_object) {
     level_object_view object;
     int guard = 0;
     for (int16_t index = grid_object[y][x]; index > 0 && guard < 32768; guard++) {
       if (!dungeon_links.view_object(index, &object)) break;
-      dungeon_links.mark_object(index, true);
+      mark_level_object(index, true);
       index = object.next;
     }
   }

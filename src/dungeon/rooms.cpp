@@ -7,6 +7,7 @@
 #include "dungeon/level_links.h"
 #include "dungeon/monster_rooms.h"
 #include "dungeon/projection_path.h"
+#include "objects/place_terrain.h"
 #include "player/player.h"
 #include "support/random.h"
 #include "town/quest_lookup.h"
@@ -171,13 +172,12 @@ void sprinkle_vault_loot(int n, int y, int x) {
 }
 
 void try_place_trap_near(int y, int x, int dy, int dx) {
-  if (!dungeon_links.place_hidden_trap) return;
   int unusable = 0;
   for (int draws = 0; draws < 1000 && unusable < 6; draws++) {
     int ty = y + random_below(2 * dy + 1) - dy, tx = x + random_below(2 * dx + 1) - dx;
     if (!grid_in_bounds(ty, tx)) continue;
     if (empty_floor(ty, tx)) {
-      dungeon_links.place_hidden_trap(ty, tx);
+      place_hidden_trap(ty, tx);
       return;
     }
     unusable++;

@@ -9,6 +9,7 @@
 #include "dungeon/rooms.h"
 #include "game/game_state.h"
 #include "interface/prompts.h"
+#include "objects/place_terrain.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/format.h"
@@ -61,9 +62,7 @@ void place_vault_object(int y, int x, int bonus, bool good, bool great, int them
   object_generation_level = saved;
 }
 
-void place_trap_at(int y, int x) {
-  if (dungeon_links.place_hidden_trap) dungeon_links.place_hidden_trap(y, x);
-}
+void place_trap_at(int y, int x) { place_hidden_trap(y, x); }
 
 // Whether every straight walk from a grid over sealed floor ends at an inner wall or a
 // permanent wall rather than at the vault's outer wall.

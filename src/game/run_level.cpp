@@ -1,9 +1,9 @@
 // One level: its set-up (the connected stair, the full recalculation and redraw, the quest
 // start, the feeling) and the game-turn loop that runs on it until the player leaves.
+#include "commands/map_panel.h"
 #include "data/player_records.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
-#include "commands/map_panel.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "game/game.h"
@@ -43,7 +43,7 @@ void build_connected_stair() {
   if (player->level_number == 0 || !is_option_on(OPT_DUNGEON_STAIR)) stair = 0;
   int row = player->row, col = player->col;
   if (stair && grid_is_alterable(row, col)) {
-    if (dungeon_links.delete_grid_objects) dungeon_links.delete_grid_objects(row, col);
+    delete_grid_pile(row, col);
     set_grid_terrain(row, col, stair);
     grid_info[row][col] |= GRID_REMEMBERED;
   }

@@ -250,11 +250,6 @@ bool view_level_monster(int16_t index, level_monster_view *out) {
   return true;
 }
 
-void forget_target(int16_t index) {
-  monster_record *monster = live_monster(index);
-  if (monster) monster->target_row = monster->target_col = 0;
-}
-
 bool list_full() { return monster_list_high_water >= monster_list_size; }
 
 // A vault monster standing on a floor object that is not gold takes it; the object stays on
@@ -276,10 +271,7 @@ void takes_floor_object(int y, int x) {
 void link_monsters() {
   dungeon_links.monster_high_water = high_water;
   dungeon_links.view_monster = view_level_monster;
-  dungeon_links.forget_monster_target = forget_target;
-  dungeon_links.clear_all_monsters = clear_all_monsters;
   dungeon_links.monster_list_full = list_full;
-  dungeon_links.delete_monster_at_grid = delete_monster_at_grid;
   dungeon_links.place_random_monster_away_from_player = place_random_monster_away_from_player;
   dungeon_links.place_random_monster_at = place_random_monster_at;
   dungeon_links.monster_takes_floor_object = takes_floor_object;

@@ -92,6 +92,8 @@ int16_t install_monster_record(int y, int x, const monster_record *record);
 // Removes the monster with everything it carries, and keeps the target, the health bar and
 // the race counts right.
 void delete_monster_by_index(int m);
+// The monster forgets the grid it was heading for (a slot naming none is let be).
+void forget_monster_target(int m);
 // Deletes whatever monster stands on an in-bounds grid.
 void delete_monster_at_grid(int y, int x);
 // Moves a record to another slot, keeping every link to it.

@@ -134,6 +134,11 @@ void delete_monster_by_index(int m) {
   if (grid_in_bounds(y, x)) redraw_grid(y, x);
 }
 
+void forget_monster_target(int m) {
+  monster_record *monster = live_monster(m);
+  if (monster) monster->target_row = monster->target_col = 0;
+}
+
 void delete_monster_at_grid(int y, int x) {
   if (!grid_in_bounds(y, x)) return;
   if (grid_monster[y][x] > 0) delete_monster_by_index(grid_monster[y][x]);

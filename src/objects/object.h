@@ -151,6 +151,8 @@ void unlink_object_from_pile(int index);
 void delete_object_by_index(int index);
 // Deletes the whole pile of a grid inside the level; a grid outside is ignored.
 void delete_grid_pile(int row, int col);
+// Sets or clears the seen mark of a listed object (an index naming none is let be).
+void mark_level_object(int16_t index, bool marked);
 // Deletes the entry when it holds an object whose number has fallen to 0.
 void remove_empty_floor_item(int index);
 // Moves an entry to another slot, keeping every link to it.

@@ -27,10 +27,6 @@ bool view_level_object(int16_t index, level_object_view *out) {
   return true;
 }
 
-void mark_level_object(int16_t index, bool marked) {
-  if (valid_entry(index)) object_list[index].marked = marked ? 1 : 0;
-}
-
 bool object_list_is_full() { return object_list_high_water >= object_list_size; }
 
 // The inscription of the object in an equipment slot, for the command reader's check.
@@ -43,11 +39,12 @@ const char *worn_inscription(int slot) {
 
 }  // namespace
 
+void mark_level_object(int16_t index, bool marked) {
+  if (valid_entry(index)) object_list[index].marked = marked ? 1 : 0;
+}
+
 void link_objects() {
   dungeon_links.view_object = view_level_object;
-  dungeon_links.mark_object = mark_level_object;
-  dungeon_links.clear_all_objects = clear_all_objects;
   dungeon_links.object_list_full = object_list_is_full;
-  dungeon_links.delete_grid_objects = delete_grid_pile;
   interface_links.equipment_inscription = worn_inscription;
 }

@@ -9,6 +9,4 @@ void link_object_placement() {
   dungeon_links.place_random_object = place_random_object;
   dungeon_links.place_random_gold = place_random_gold;
   dungeon_links.place_quest_artifact = place_quest_artifact;
-  dungeon_links.place_hidden_trap = place_hidden_trap;
-  dungeon_links.place_random_door = place_random_door;
 }

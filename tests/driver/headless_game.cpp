@@ -472,8 +472,8 @@ bool install_map(const directive &d) {
     fail(d, "map-install without map rows");
     return false;
   }
-  if (dungeon_links.clear_all_monsters) dungeon_links.clear_all_monsters();
-  if (dungeon_links.clear_all_objects) dungeon_links.clear_all_objects();
+  clear_all_monsters();
+  clear_all_objects();
   clear_level_grids();
   const int height = static_cast<int>(run.map_rows.size());
   int width = 0;

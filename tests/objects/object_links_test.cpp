@@ -25,7 +25,7 @@ TEST_F(ObjectLinks, TheLevelSeesFloorPilesAndTheirMarks) {
   EXPECT_EQ(view.next, quest);
   EXPECT_FALSE(view.marked);
   EXPECT_TRUE(view.shows_squelch_mark);
-  dungeon_links.mark_object(static_cast<int16_t>(wand), true);
+  mark_level_object(static_cast<int16_t>(wand), true);
   EXPECT_EQ(object_list[wand].marked, 1);
   ASSERT_TRUE(dungeon_links.view_object(static_cast<int16_t>(quest), &view));
   EXPECT_FALSE(view.shows_squelch_mark);  // a quest item never shows it
@@ -36,6 +36,6 @@ TEST_F(ObjectLinks, TheLevelSeesFloorPilesAndTheirMarks) {
   object_list_high_water = static_cast<int16_t>(object_list_size);
   EXPECT_TRUE(dungeon_links.object_list_full());
   object_list_high_water = 3;
-  dungeon_links.delete_grid_objects(3, 3);
+  delete_grid_pile(3, 3);
   EXPECT_EQ(live_object_count, 0);
 }

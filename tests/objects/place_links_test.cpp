@@ -7,7 +7,6 @@
 #include "game/game_links.h"
 #include "objects/object.h"
 #include "objects/place_objects.h"
-#include "objects/place_terrain.h"
 
 TEST(PlaceLinks, TheObjectListStartUpStepFillsThePlacementHooks) {
   reset_dungeon_links();
@@ -17,13 +16,8 @@ TEST(PlaceLinks, TheObjectListStartUpStepFillsThePlacementHooks) {
   EXPECT_EQ(dungeon_links.place_random_object, &place_random_object);
   EXPECT_EQ(dungeon_links.place_random_gold, &place_random_gold);
   EXPECT_EQ(dungeon_links.place_quest_artifact, &place_quest_artifact);
-  EXPECT_EQ(dungeon_links.place_hidden_trap, &place_hidden_trap);
-  EXPECT_EQ(dungeon_links.place_random_door, &place_random_door);
   // The object list's own links for the level code.
-  EXPECT_EQ(dungeon_links.clear_all_objects, &clear_all_objects);
-  EXPECT_EQ(dungeon_links.delete_grid_objects, &delete_grid_pile);
   EXPECT_NE(dungeon_links.view_object, nullptr);
-  EXPECT_NE(dungeon_links.mark_object, nullptr);
   EXPECT_NE(dungeon_links.object_list_full, nullptr);
   free_object_list();
   reset_dungeon_links();

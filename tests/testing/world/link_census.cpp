@@ -94,18 +94,17 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<dungeon_links_record> census("dungeon_links", dungeon_links, reset_dungeon_links, out);
     census.LINK(graphics_mode).LINK(bigtile_mode);
-    census.LINK(view_object).LINK(mark_object).LINK(clear_all_objects).LINK(object_list_full);
-    census.LINK(delete_grid_objects).LINK(place_random_object).LINK(place_random_gold);
-    census.LINK(place_quest_artifact).LINK(place_hidden_trap).LINK(place_random_door);
-    census.LINK(monster_high_water).LINK(view_monster).LINK(forget_monster_target).LINK(clear_all_monsters);
-    census.LINK(monster_list_full).LINK(delete_monster_at_grid).LINK(place_random_monster_away_from_player);
+    census.LINK(view_object).LINK(object_list_full);
+    census.LINK(place_random_object).LINK(place_random_gold).LINK(place_quest_artifact);
+    census.LINK(monster_high_water).LINK(view_monster);
+    census.LINK(monster_list_full).LINK(place_random_monster_away_from_player);
     census.LINK(place_random_monster_at).LINK(monster_takes_floor_object);
     finish(census);
   }
   {
     census_of<command_links_record> census("command_links", command_links, reset_command_links, out);
     census.LINK(view_monster).LINK(monster_name);
-    census.LINK(view_object).LINK(object_name).LINK(kind_name).LINK(show_floor_pile);
+    census.LINK(view_object).LINK(object_name).LINK(kind_name);
     census.LINK(delete_squelched_objects_at);
     finish(census);
   }
