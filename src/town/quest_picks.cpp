@@ -1,6 +1,6 @@
 // Choosing a guild quest for a level: a monster hunt (races whose power suits the player),
-// a vault item (the quest artifact), a nest or monster room, or a stronghold (a theme with
-// races fit for the level). Each fills entry 0 and the player's quest_level.
+// a vault item (the quest artifact), a nest or monster room, or a stronghold (a monster theme
+// with races fit for the level). Each fills entry 0 and the player's quest_level.
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +9,10 @@
 #include "data/monster_race.h"
 #include "data/player_records.h"
 #include "data/world_records.h"
+#include "dungeon/generate.h"
+#include "dungeon/monster_themes.h"
 #include "interface/prompts.h"
+#include "monsters/race_select.h"
 #include "objects/monster_power.h"
 #include "objects/random_artifacts.h"
 #include "player/options.h"
@@ -144,8 +147,109 @@ bool pick_vault_item_quest(int level) {
   return true;
 }
 
-// Nest, room and stronghold quests take a monster theme whose races suit the level. The
-// monster themes (their pickers and race filters) are not in the program yet, so no theme can
-// be found and the pick fails as it does when its tries find none.
-bool pick_nest_or_room_quest(int) { return false; }
-bool pick_stronghold_quest(int) { return false; }
+namespace {
+
+constexpr int THEME_TRIES = 5001;
+constexpr int STRONGHOLD_LOW_MAX = 76;
+
+// Installing a theme's filter sets the breaths a colour-dragon theme admits; the race
+// allocation's own filter is left as it was.
+void use_theme_breaths(int theme) {
+  bool (*const hook)(int) = race_filter_hook;
+  select_monster_theme_filter(theme);
+  race_filter_hook = hook;
+}
+
+// Whether a room or nest of a theme on a level would hold races fit for a quest: some race
+// of the theme, not unique, of a level above min(level, 76) and below level + 8.
+bool theme_has_quest_races(int level, int theme) {
+  use_theme_breaths(theme);
+  const int low = level < STRONGHOLD_LOW_MAX ? level : STRONGHOLD_LOW_MAX;
+  for (int race = 1; race < game_limits->monster_race_count; race++) {
+    const monster_race &r = monster_race_array[race];
+    if ((r.flags[0] & RF1_UNIQUE) || !monster_theme_admits(theme, race)) continue;
+    if (r.level > low && r.level < level + 8) return true;
+  }
+  return false;
+}
+
+// Whether a stronghold of a theme would hold races whose power suits the level and the
+// character: a race of the theme of level 1 up to the top, with a power between the level's
+// and the mean of the five levels from the top (a unique by the unique column, and alive).
+bool theme_has_stronghold_races(int level, int theme) {
+  int low = level, top = level + 10;
+  const int here = player->level_number, best = player->max_char_level;
+  if (here < best) {
+    low += (best - here) / 2;
+    top += (best - here) / 2;
+  }
+  if (top > HUNT_TOP_MAX) top = HUNT_TOP_MAX;
+  if (low > STRONGHOLD_LOW_MAX) low = STRONGHOLD_LOW_MAX;
+  use_theme_breaths(theme);
+  const uint8_t uniques_allowed = theme_allows_uniques;
+  theme_allows_uniques = 1;  // a unique may stand in a stronghold
+  bool found = false;
+  for (int race = 1; race < game_limits->monster_race_count && !found; race++) {
+    const monster_race &r = monster_race_array[race];
+    if (!monster_theme_admits(theme, race) || r.level < 1 || r.level > top) continue;
+    const bool unique = r.flags[0] & RF1_UNIQUE;
+    if (unique && r.alive_count >= r.max_alive) continue;
+    const int column = unique ? 1 : 0;
+    found = r.power >= monster_power_by_level[monster_power_row(low)][column] && r.power <= mean_power(top, column);
+  }
+  theme_allows_uniques = uniques_allowed;
+  return found;
+}
+
+// Draws themes until one fits; -1 after the tries. Jellies and themes tried before are
+// passed over.
+template <typename Draw, typename Fits>
+int find_quest_theme(Draw draw, Fits fits) {
+  bool tried[MONSTER_THEME_COUNT] = {};
+  for (int attempt = 0; attempt < THEME_TRIES; attempt++) {
+    const int theme = draw();
+    if (theme < 0 || theme >= MONSTER_THEME_COUNT || theme == THEME_JELLY || tried[theme]) continue;
+    tried[theme] = true;
+    if (fits(theme)) return theme;
+  }
+  return -1;
+}
+
+// Entry 0 filled with a clearing quest of a theme.
+void set_clearing_quest(int type, int level, int grade, int theme) {
+  quest_record &q = quest_array[0];
+  q = quest_record{};
+  q.type = static_cast<uint8_t>(type);
+  q.level = q.active_level = static_cast<uint8_t>(level);
+  q.reward = static_cast<uint8_t>(grade);
+  q.sub_type = static_cast<uint8_t>(theme);
+  q.started = 0;
+  player->quest_level = static_cast<uint16_t>(level);
+}
+
+}  // namespace
+
+bool pick_nest_or_room_quest(int level) {
+  const int type = random_below(2) ? QUEST_TYPE_CLEAR_ROOM : QUEST_TYPE_CLEAR_NEST;
+  const int fame = player->fame;
+  int grade = 5;
+  if (both_artifact_options_on() || roll_dice(5, 20) + 35 >= fame || random_below(3) != 0)
+    grade = roll_dice(3, 20) + 25 < fame ? 4 : 3;
+  const int theme = find_quest_theme(
+      [&] { return type == QUEST_TYPE_CLEAR_NEST ? pick_monster_nest_theme(level + 3) : pick_monster_room_theme(level + 3); },
+      [&](int t) { return theme_has_quest_races(level, t); });
+  if (theme < 0) return false;
+  set_clearing_quest(type, level, grade, theme);
+  return true;
+}
+
+bool pick_stronghold_quest(int level) {
+  const int fame = player->fame;
+  int grade = 5;
+  if (both_artifact_options_on() || roll_dice(5, 20) + 30 >= fame) grade = roll_dice(3, 10) + 20 < fame ? 4 : 3;
+  const int theme = find_quest_theme([&] { return pick_themed_level_theme(level + 5); },
+                                     [&](int t) { return theme_has_stronghold_races(level, t); });
+  if (theme < 0) return false;
+  set_clearing_quest(QUEST_TYPE_CLEAR_STRONGHOLD, level, grade, theme);
+  return true;
+}

@@ -175,6 +175,11 @@ TEST_F(guild_test, NoQuestIsGivenPastTheDeepestLevelOrBesideAnotherQuest) {
   EXPECT_TRUE(message_shown("あなたはすでにダンジョンを完全に征服しています！"));
   EXPECT_EQ(quest_array[0].type, 0);
 
+  player->max_level_number = 9;  // 11 or 12: the levels of the fixed quests
+  choose_guild_quest();
+  EXPECT_TRUE(message_shown("偉大な任務があなたを待ち受けています！"));
+  EXPECT_EQ(quest_array[0].type, 0);
+
   make_hunt(ordinary_race(), 3, 5);
   choose_guild_quest();
   EXPECT_TRUE(message_shown("先に現在引き受けているクエストを終了してください！"));
@@ -210,6 +215,60 @@ TEST_F(guild_test, AHuntIsForARaceOfTheLevelsPowerWithAFairCount) {
     EXPECT_LE(q.reward, 5);
     EXPECT_EQ(quest_waiting_at_level(level), 0);
   }
+}
+
+// A quest of a monster theme: the theme the level's rooms, nests or strongholds are built of.
+void expect_theme_quest(int level) {
+  const quest_record &q = quest_array[0];
+  EXPECT_EQ(q.level, level);
+  EXPECT_EQ(q.active_level, level);
+  EXPECT_EQ(player->quest_level, level);
+  EXPECT_EQ(q.started, 0);
+  EXPECT_NE(q.sub_type, THEME_JELLY);
+  EXPECT_NE(monster_theme_name(q.sub_type, false), nullptr);
+  EXPECT_GE(q.reward, 3);
+  EXPECT_LE(q.reward, 5);
+}
+
+TEST_F(guild_test, NestRoomAndStrongholdQuestsTakeAThemeWithRacesForTheLevel) {
+  compute_monster_power_table();
+  // Chosen from the guild's menu: the second kind, a nest or a room, for level 7 or 8.
+  player->max_level_number = 5;
+  player->fame = 12;
+  select_store(STORE_GUILD);
+  type("b");
+  choose_guild_quest();
+  const quest_record room = quest_array[0];
+  ASSERT_TRUE(room.type == QUEST_TYPE_CLEAR_NEST || room.type == QUEST_TYPE_CLEAR_ROOM) << int(room.type);
+  ASSERT_TRUE(room.level == 7 || room.level == 8) << int(room.level);
+  expect_theme_quest(room.level);
+  // Some race of the theme, not unique, has a level just above the quest's.
+  bool fits = false;
+  for (int r = 1; r < game_limits->monster_race_count; r++)
+    fits |= monster_theme_admits(room.sub_type, r) && !(monster_race_array[r].flags[0] & RF1_UNIQUE) &&
+            monster_race_array[r].level > room.level && monster_race_array[r].level < room.level + 8;
+  EXPECT_TRUE(fits) << int(room.sub_type);
+  char text[256];
+  describe_quest(text, sizeof text, room.level, 1);
+  const std::string theme = monster_theme_name(room.sub_type, false);
+  EXPECT_EQ(std::string(text), theme + (room.type == QUEST_TYPE_CLEAR_NEST ? "の巣を掃蕩する" : "の部屋を掃蕩する"));
+  EXPECT_NE(screen_row(11).find(text), std::string::npos);  // the guild screen shows it
+
+  clear_active_quest();
+  ASSERT_TRUE(pick_stronghold_quest(10));
+  EXPECT_EQ(quest_array[0].type, QUEST_TYPE_CLEAR_STRONGHOLD);
+  expect_theme_quest(10);
+  describe_quest(text, sizeof text, 10, 1);
+  EXPECT_EQ(std::string(text), std::string(monster_theme_name(quest_array[0].sub_type, false)) + "の要塞を掃蕩する");
+
+  // A stronghold's grade by fame: an artifact for the famous unless artifacts are off.
+  player->fame = 200;
+  ASSERT_TRUE(pick_stronghold_quest(8));
+  EXPECT_EQ(quest_array[0].reward, 5);
+  set_option(OPT_ADULT_NO_ARTIFACTS, true);
+  set_option(OPT_ADULT_NO_XTRA_ARTIFACTS, true);
+  ASSERT_TRUE(pick_stronghold_quest(8));
+  EXPECT_EQ(quest_array[0].reward, 4);
 }
 
 struct failure_case {
