@@ -971,7 +971,7 @@ headless_result run_headless_script(const std::string &script, headless_mark_hoo
   } catch (const reported_quit &quit) {
     run.result.failures.push_back(run.script_done && quit.from_core
                                       ? std::string("the script ran dry")
-                                      : "the game quit: " + quit.text);
+                                      : "the game quit: " + convert(quit.text, "UTF-8", "CP932"));
   } catch (const std::exception &error) {
     // A mark hook or the driver itself gave up: the run ends here, cleaned up as any other.
     run.result.failures.push_back(std::string("the run stopped: ") + error.what());

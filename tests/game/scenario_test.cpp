@@ -225,4 +225,22 @@ TEST(headless_driver, GivenRodsRechargeAsTheGamesOwnStacks) {
   EXPECT_EQ(timeout, 0);
 }
 
+// The game's own reason for quitting reads as UTF-8 in the failure, as the screens do.
+TEST(headless_driver, AQuitReasonReadsAsUtf8) {
+  const std::string dir = (std::filesystem::temp_directory_path() / "headless_quit_XXXXXX").string();
+  std::string made = dir;
+  ASSERT_NE(mkdtemp(made.data()), nullptr);
+  const std::string save = made + "/damaged";
+  std::FILE *file = std::fopen(save.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("not a savefile at all", file);
+  std::fclose(file);
+  headless_result result = run_headless_script("savefile " + save + "\nkeys \\e\n");
+  std::filesystem::remove_all(made);
+  ASSERT_FALSE(result.failures.empty());
+  EXPECT_EQ(result.failures[0].rfind("the game quit: ", 0), 0u) << result.failures[0];
+  EXPECT_NE(result.failures[0].find(reinterpret_cast<const char *>(u8"セーブファイルが壊れています")), std::string::npos)
+      << result.failures[0];
+}
+
 }  // namespace
