@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
+#include "monsters/area_effects.h"
 #include "monsters/monster.h"
 #include "monsters/monster_damage.h"
 #include "monsters/monster_lore.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int IMPACT_EARTHQUAKE_DAMAGE = 50;
+constexpr int IMPACT_EARTHQUAKE_RADIUS = 10;
 
 // The slays and brands, each with the race flag it needs (absent, for a brand) and its
 // multiplier.
@@ -215,7 +217,7 @@ void attack_monster_in_melee(int y, int x) {
     }
   }
   if (monster && fear && monster->visible) print_message_format_with_sound(MSG_FLEE, "%^sは恐怖して逃げ出した！", name);
-  // The earthquake of a weapon of impact comes with the area effects; until they are in the
-  // game the blow lands without it.
-  (void)earthquake;
+  // A weapon of impact that struck hard enough shakes the ground around the player, whether or
+  // not the monster lived through the blows.
+  if (earthquake) earthquake_around_point(player->row, player->col, IMPACT_EARTHQUAKE_RADIUS);
 }

@@ -9,6 +9,7 @@
 #include "commands/melee.h"
 #include "data/startup_steps.h"
 #include "data/flag_names.h"
+#include "game/game_state.h"
 #include "interface/message_log.h"
 #include "monster_fixture.h"
 #include "monsters/monster_lore.h"
@@ -318,6 +319,45 @@ TEST_F(Melee, SleepingMonstersAreSneakAttacked) {
   attack_monster_in_melee(player->row, player->col + 1);
   EXPECT_TRUE(said("恐くてorcを攻撃できない！"));
   player->afraid_turns = 0;
+}
+
+// A weapon of impact that strikes hard shakes the ground around the player (in town it only
+// trembles); without impact, or bare-handed, the same blows shake nothing.
+TEST_F(Melee, HeavyBlowsOfImpactShakeTheGround) {
+  const uint8_t saved_level = player->level_number;
+  struct trial { bool impact; bool wielded; uint8_t level; bool shaken; const char *town_text; };
+  const trial trials[] = {
+      {true, true, 5, true, nullptr},
+      {false, true, 5, false, nullptr},
+      {true, false, 5, false, nullptr},
+      {true, true, 0, false, "地面が一瞬震えた。"},
+  };
+  for (const trial &t : trials) {
+    init_inventory_slots();
+    if (t.wielded) {
+      object_record &weapon = inventory_slots[SLOT_WEAPON];
+      init_object_from_kind(&weapon, KIND_POTION);
+      weapon.tval = TVAL_SWORD;
+      weapon.dice_count = 30;
+      weapon.dice_sides = 10;  // 30 to 300 a blow: always above the threshold
+    }
+    player->impact = t.impact;
+    player->level_number = t.level;
+    player->skill_melee = 500;
+    int m = add(RACE_ORC, player->row, player->col + 1);
+    monster_list[m].visible = 1;
+    monster_list[m].hp = monster_list[m].max_hp = 30000;
+    restart_messages();
+    extra_noise_next_turn = 0;
+    for (int i = 0; i < 20 && monster_list[m].hp == 30000; i++) attack_monster_in_melee(player->row, player->col + 1);
+    ASSERT_LT(monster_list[m].hp, 30000) << "the blows must land";
+    EXPECT_EQ(extra_noise_next_turn >= 8000, t.shaken) << "an earthquake is heard far off" << t.impact << t.wielded << int(t.level);
+    if (t.town_text) EXPECT_TRUE(said(t.town_text));
+    if (monster_list[m].race) delete_monster_by_index(m);
+  }
+  player->impact = false;
+  player->level_number = saved_level;
+  extra_noise_next_turn = 0;
 }
 
 }  // namespace
