@@ -10,6 +10,7 @@
 #include "commands/pref_dump.h"
 #include "commands/sheet_flags.h"
 #include "data/flag_names.h"
+#include "data/player_records.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
@@ -22,6 +23,7 @@
 #include "support/files.h"
 #include "support/format.h"
 #include "terminal/term.h"
+#include "town/guild.h"
 #include "town/store.h"
 
 namespace {
@@ -246,6 +248,15 @@ void write_options(std::FILE *file) {
   std::fprintf(file, "\n\n");
 }
 
+// The guild quest under way, in the words ^Q gives it, while it still waits on a level.
+void write_active_quest(std::FILE *file) {
+  const quest_record *quest = quest_array ? &quest_array[0] : nullptr;
+  if (!quest || !quest->type || !quest->active_level) return;
+  char description[1024];
+  describe_quest(description, sizeof description, player->quest_level, 4);
+  std::fprintf(file, "  [ 現在のクエスト ]\n\n%s\n\n\n", description);
+}
+
 void write_dump_body(std::FILE *file) {
   std::fprintf(file, "  [ %s %s キャラクタ情報 ]\n\n", "日本語版Tessarine", "1.0.5-j0.2.0");
   show_character_sheet(0);
@@ -267,6 +278,7 @@ void write_dump_body(std::FILE *file) {
 
   write_equipment_and_pack(file);
   write_home(file);
+  write_active_quest(file);
   write_notes(file);
   write_options(file);
 }

@@ -22,6 +22,7 @@
 #include "player/player.h"
 #include "player/sidebar.h"
 #include "testing/world/game_world.h"
+#include "town/guild.h"
 #include "town/store.h"
 
 namespace {
@@ -287,6 +288,27 @@ TEST_F(character_sheet, TheDumpCopiesTheNotesAndLeavesThemOpen) {
   const std::string again = dump();
   EXPECT_TRUE(contains(again, "最初のメモ\n"));
   EXPECT_TRUE(contains(again, "次のメモ\n"));
+}
+
+TEST_F(character_sheet, TheDumpDescribesTheQuestUnderWay) {
+  const quest_record saved = quest_array[0];
+  const uint16_t saved_level = player->quest_level;
+  EXPECT_FALSE(contains(dump(), "現在のクエスト")) << "no quest, no section";
+  quest_record &q = quest_array[0];
+  q = quest_record{};
+  q.type = QUEST_TYPE_HUNT_3;
+  q.race = 1;
+  q.level = q.active_level = 4;
+  q.to_kill = 5;
+  q.started = 1;
+  player->quest_level = 4;
+  char description[1024];
+  describe_quest(description, sizeof description, 4, 4);
+  EXPECT_TRUE(contains(dump(), "\n  [ 現在のクエスト ]\n\n" + std::string(description) + "\n\n\n"));
+  q.active_level = 0;  // done: the reward waits at the guild
+  EXPECT_FALSE(contains(dump(), "現在のクエスト"));
+  quest_array[0] = saved;
+  player->quest_level = saved_level;
 }
 
 TEST_F(character_sheet, AnExistingFileIsOverwrittenOnlyAfterAYes) {
