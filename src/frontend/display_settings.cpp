@@ -129,7 +129,9 @@ void compute_window_outer_size(term_window *w) {
     QMainWindow *main = static_cast<QMainWindow *>(w->window);
     if (main->menuBar()) w->outer_height += main->menuBar()->sizeHint().height();
   }
-  if (w->window) {
+  // Only a window already made on the screen has a position of its own to keep; before that
+  // the position from the defaults and the settings stands.
+  if (w->window && w->window->windowHandle()) {
     w->position_x = w->window->geometry().x();
     w->position_y = w->window->geometry().y();
   }

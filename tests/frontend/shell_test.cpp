@@ -66,11 +66,13 @@ class ShellTest : public ::testing::Test {
  protected:
   static temp_directory *dir;
   static box_recorder *boxes;
+  static QPoint started_at[TERM_LIST_SIZE];  // where start-up placed each window
   static void SetUpTestSuite() {
     dir = new temp_directory;
     std::filesystem::create_directory_symlink(library_root(), dir->file("lib"));
     boxes = new box_recorder;
     start_shell(dir->file("tessarine").c_str(), nullptr);
+    for (int i = 0; i < TERM_LIST_SIZE; i++) started_at[i] = term_windows[i].window->geometry().topLeft();
   }
   static void TearDownTestSuite() {
     destroy_term_windows();
@@ -83,6 +85,7 @@ class ShellTest : public ::testing::Test {
   }
 };
 temp_directory *ShellTest::dir = nullptr;
+QPoint ShellTest::started_at[TERM_LIST_SIZE];
 box_recorder *ShellTest::boxes = nullptr;
 
 // The main window's terminal drawn again here character by character in the window's font and
@@ -223,6 +226,13 @@ TEST_F(ShellTest, ClosingTheMainWindowWhileAnotherKeyIsAwaitedIsRefused) {
   }
   game_in_progress = false;
   *interface_links.game_started = 0;
+}
+
+// Without settings, start-up places every window, shown or hidden, at its default position:
+// the main window at (30, 20), sub-window n at ((7 - n) x 30, (7 - n) x 20).
+TEST_F(ShellTest, StartUpPlacesTheWindowsAtTheirPositions) {
+  EXPECT_EQ(started_at[0], QPoint(30, 20));
+  for (int n = 1; n < TERM_LIST_SIZE; n++) EXPECT_EQ(started_at[n], QPoint((7 - n) * 30, (7 - n) * 20)) << n;
 }
 
 // The settings keep the position that the next start places the window's client area at,
