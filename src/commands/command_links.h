@@ -41,8 +41,6 @@ struct command_links_record {
   void (*object_name)(int16_t index, int mode, char *buffer, std::size_t size);
   // The name of an object kind (what a mimic shows).
   void (*kind_name)(int16_t kind, char *buffer, std::size_t size);
-  // Deletes the objects of a grid's pile that squelch settings destroy.
-  void (*delete_squelched_objects_at)(int y, int x);
 };
 
 extern command_links_record command_links;

@@ -16,8 +16,7 @@
 #include "support/format.h"
 #include "support/memory.h"
 #include "terminal/term.h"
-
-options_menu_links_record options_menu_links;
+#include "town/squelch_menus.h"
 
 namespace {
 
@@ -225,7 +224,7 @@ void cmd_options_menu() {
           edit_window_flags();
           break;
         case 'S': case 's':
-          if (options_menu_links.squelch_menus) options_menu_links.squelch_menus();
+          run_squelch_menus();
           break;
         case 'L': case 'l':
           prompt_load_pref_file(20);

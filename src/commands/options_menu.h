@@ -3,13 +3,6 @@
 // point warning. Also reached from the birth screens and the store.
 #pragma once
 
-// What the menu needs from modules written elsewhere (null: the item does nothing).
-struct options_menu_links_record {
-  void (*squelch_menus)();  // the squelch and auto-inscription menus
-};
-
-extern options_menu_links_record options_menu_links;
-
 void cmd_options_menu();
 // One page of options (0-7) under its title. Leaving it sets the score option of every cheat
 // option that is on.

@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "support/format.h"
 #include "support/sjis.h"
+#include "town/squelch.h"
 
 namespace {
 constexpr int PILE_GUARD = 10000;
@@ -78,7 +79,7 @@ bool pickup_one_floor_item(int index) {
 
 void handle_floor_items_on_arrival(bool pickup) {
   const int y = player->row, x = player->col;
-  if (command_links.delete_squelched_objects_at) command_links.delete_squelched_objects_at(y, x);
+  delete_squelched_floor_items(y, x);
   if (!object_list) return;
 
   const bool easy_floor = is_option_on(OPT_EASY_FLOOR);

@@ -44,6 +44,7 @@
 #include "objects/place_links.h"
 #include "player/birth.h"
 #include "player/player_links.h"
+#include "town/squelch.h"
 #include "town/store_visit.h"
 
 namespace {
@@ -148,6 +149,8 @@ void link_game_modules() {
   link_object_placement();
   link_monsters();
   link_walk_commands();
+  // The pref files' squelch and auto-inscription targets.
+  link_squelch_settings();
   // The pref files' color target.
   link_color_table();
 

@@ -17,6 +17,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "town/squelch.h"
 
 namespace {
 
@@ -108,16 +109,15 @@ void sense_inventory() {
     }
 
     int verdict = 0;
-    if (in_pack && game_links.squelch_verdict) verdict = game_links.squelch_verdict(object, mark, false);
+    if (in_pack) verdict = squelch_verdict(object, mark, false);
     minor_interrupt();
     char name[NAME_SIZE];
     object_name(object, 0, name, sizeof name);
     const char *feeling = pseudo_id_mark_text(mark);
     if (in_pack) {
-      const char *label =
-          game_links.squelch_verdict_label ? game_links.squelch_verdict_label(verdict) : "";
+      const char *label = squelch_verdict_label(verdict);
       print_message_format("ザックの中の%s(%c)は%sという感じがする...  %s", name,
-                           inventory_index_to_letter(slot), feeling, label ? label : "");
+                           inventory_index_to_letter(slot), feeling, label);
     } else {
       print_message_format("%s%s(%c)は%sという感じがする...", equipment_slot_phrase(slot), name,
                            inventory_index_to_letter(slot), feeling);
@@ -128,8 +128,7 @@ void sense_inventory() {
     player->pending_notice_flags |= notice_combine | notice_reorder;
     player->pending_window_flags |= window_pack | window_equipment;
     // A destroyed pack object closes up the pack: its slot holds the next one now.
-    if (in_pack && game_links.destroy_squelched_item &&
-        game_links.destroy_squelched_item(verdict, slot, object)) {
+    if (in_pack && destroy_squelched_item(verdict, slot, object)) {
       slot--;
     }
   }

@@ -17,6 +17,7 @@
 #include "commands/target.h"
 #include "player/player.h"
 #include "support/format.h"
+#include "town/squelch.h"
 
 namespace {
 
@@ -31,15 +32,14 @@ int identify_single_object(int item, object_record *object) {
   player->pending_notice_flags |= notice_autoinscribe;
 
   int verdict = 0;
-  if (item < SLOT_WEAPON && game_links.squelch_verdict) verdict = game_links.squelch_verdict(object, 0, true);
+  if (item < SLOT_WEAPON) verdict = squelch_verdict(object, 0, true);
   player->pending_update_flags |= update_bonuses;
   player->pending_notice_flags |= notice_combine | notice_reorder;
   player->pending_window_flags |= window_pack | window_equipment | window_character | window_character_flags;
 
   char name[OBJECT_NAME_SIZE];
   build_object_name(name, sizeof name, object, true, OBJECT_NAME_FULL);
-  const char *label = (game_links.squelch_verdict_label && item < SLOT_WEAPON) ? game_links.squelch_verdict_label(verdict) : "";
-  if (!label) label = "";
+  const char *label = item < SLOT_WEAPON ? squelch_verdict_label(verdict) : "";
   if (item >= SLOT_WEAPON) {
     print_message_format("%^s: %s(%c).", equipment_slot_phrase(item), name, inventory_index_to_letter(item));
   } else if (item < 0) {
@@ -64,8 +64,8 @@ namespace {
 
 // Destroys an item the squelch settings asked for; true when it went.
 bool destroy_if_squelched(int verdict, int item, object_record *object) {
-  if (verdict != SQUELCH_VERDICT_DESTROY || !game_links.destroy_squelched_item) return false;
-  return game_links.destroy_squelched_item(verdict, item, object);
+  if (verdict != SQUELCH_VERDICT_DESTROY) return false;
+  return destroy_squelched_item(verdict, item, object);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "dungeon/map_display.h"
 #include "objects/object_value.h"
 #include "player/options.h"
+#include "town/squelch.h"
 
 int16_t add_to_floor_pile(int y, int x, const object_record *object) {
   if (!grid_in_bounds(y, x)) return 0;
@@ -29,7 +30,7 @@ int16_t add_to_floor_pile(int y, int x, const object_record *object) {
   placed->next = grid_object[y][x];
   grid_object[y][x] = index;
 
-  if (object_links.sort_floor_pile_for_squelch) object_links.sort_floor_pile_for_squelch(y, x);
+  sort_floor_pile_for_squelch(y, x);
   remember_grid(y, x);
   redraw_grid(y, x);
   return index;

@@ -1,5 +1,4 @@
-// The object record's constructors, the rule for a known object, the inventory slots and the
-// links to the parts of the game that objects reach through hooks.
+// The object record's constructors, the rule for a known object and the inventory slots.
 #include "objects/object.h"
 
 #include <cstring>
@@ -9,8 +8,6 @@
 #include "data/startup_steps.h"
 
 object_record inventory_slots[INVENTORY_SLOT_COUNT];
-
-object_links_record object_links = {};
 
 void clear_object_record(object_record *object) { *object = object_record{}; }
 

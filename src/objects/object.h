@@ -171,16 +171,6 @@ object_record *object_for_item(int item);
 // Their carrier and next fields stay 0.
 extern object_record inventory_slots[INVENTORY_SLOT_COUNT];
 
-// --- Links to what is not in the game yet --------------------------------------------------
-// The squelch settings fill their hook when they are built; a null hook does nothing (piles
-// keep their order).
-struct object_links_record {
-  // Orders a grid's pile so that objects of aware kinds set to squelch come last.
-  void (*sort_floor_pile_for_squelch)(int row, int col);
-};
-
-extern object_links_record object_links;
-
 // Fills the hooks through which the level code sees floor piles, wipes them and asks whether
 // the list is full, and the interface layer's look at a worn object's inscription.
 void link_objects();

@@ -11,6 +11,7 @@
 #include "objects/object_flags.h"
 #include "player/options.h"
 #include "player/player.h"
+#include "town/squelch.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ void mark_kind_aware(object_record *object) {
   object_kind &kind = object_kind_array[object->kind];
   bool was_aware = kind.aware != 0;
   kind.aware = 1;
-  if (was_aware || kind.pickup_state != KIND_SQUELCH || !object_links.sort_floor_pile_for_squelch) return;
+  if (was_aware || kind.pickup_state != KIND_SQUELCH) return;
   const int height = player->level_height < MAX_LEVEL_HEIGHT ? player->level_height : MAX_LEVEL_HEIGHT;
   const int width = player->level_width < MAX_LEVEL_WIDTH ? player->level_width : MAX_LEVEL_WIDTH;
   for (int row = 0; row < height; row++) {
     for (int col = 0; col < width; col++) {
-      if (grid_object[row][col] != 0) object_links.sort_floor_pile_for_squelch(row, col);
+      if (grid_object[row][col] != 0) sort_floor_pile_for_squelch(row, col);
     }
   }
 }

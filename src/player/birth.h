@@ -12,20 +12,6 @@
 
 struct object_record;
 
-// --- Links to what is not in the game yet --------------------------------------------------
-//
-// The squelch settings; their owner fills the hook when it is built, and a null hook does
-// nothing (nothing is reset).
-struct birth_links_record {
-  // Clears every kind's squelch state, the 24 squelch levels and every ego item's mark.
-  void (*reset_squelch)();
-};
-
-extern birth_links_record birth_links;
-
-// Puts every hook back to null.
-void reset_birth_links();
-
 // --- The sequence ----------------------------------------------------------------------------
 
 // The whole new-character sequence, from the wipe to the stores.

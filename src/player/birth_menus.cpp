@@ -33,6 +33,7 @@
 #include "support/memory.h"
 #include "support/random.h"
 #include "terminal/term.h"
+#include "town/squelch.h"
 #include "town/store_trade.h"
 
 namespace {
@@ -159,10 +160,6 @@ void write_notes_header(std::FILE *notes) {
 }
 }  // namespace
 
-birth_links_record birth_links;
-
-void reset_birth_links() { birth_links = {}; }
-
 // --- The sequence ----------------------------------------------------------------------------
 
 void start_new_character() {
@@ -267,7 +264,7 @@ bool run_birth_menus() {
 
   std::memcpy(&options->option_flags[OPTION_ADULT_FIRST], &options->option_flags[OPTION_BIRTH_FIRST], 32);
   std::memcpy(&options->option_flags[OPTION_SCORE_FIRST], &options->option_flags[OPTION_CHEAT_FIRST], 32);
-  if (!is_option_on(OPT_ADULT_RETAIN_SQUELCH) && birth_links.reset_squelch) birth_links.reset_squelch();
+  if (!is_option_on(OPT_ADULT_RETAIN_SQUELCH)) reset_squelch_settings();
   clear_term();
   return true;
 }

@@ -13,10 +13,10 @@
 #include "player/player_calcs.h"
 #include "monsters/monster.h"
 #include "objects/pack.h"
-#include "player/player_links.h"
 #include "player/sidebar.h"
 #include "player/sub_windows.h"
 #include "terminal/term.h"
+#include "town/autoinscription.h"
 
 namespace {
 
@@ -30,11 +30,6 @@ bool take_bit(uint32_t &word, uint32_t bit) {
 // Map and screen work waits until the game has started and no full-screen view covers the map.
 bool screen_work_allowed() { return *interface_links.game_started && screen_cover_count == 0; }
 
-template <typename... Args>
-void call(void (*hook)(Args...), Args... arguments) {
-  if (hook) hook(arguments...);
-}
-
 }  // namespace
 
 void process_notice_flags() {
@@ -42,7 +37,7 @@ void process_notice_flags() {
   if (!word) return;
   if (take_bit(word, notice_combine)) merge_pack_stacks();
   if (take_bit(word, notice_reorder)) sort_pack();
-  if (take_bit(word, notice_autoinscribe)) call(player_links.autoinscribe_pack_and_floor);
+  if (take_bit(word, notice_autoinscribe)) auto_inscribe_pack_and_floor();
 }
 
 void process_update_flags() {

@@ -26,8 +26,6 @@ struct equipment_slot_view {
 struct player_links_record {
   // The object in an equipment slot (24..35); false when the slot is empty.
   bool (*view_equipment_slot)(int slot, equipment_slot_view *out);
-  // The pending notice's automatic inscription of the pack and the floor.
-  void (*autoinscribe_pack_and_floor)();
 };
 
 extern player_links_record player_links;

@@ -13,6 +13,7 @@
 #include "savefile/save_stream.h"
 #include "support/format.h"
 #include "support/memory.h"
+#include "town/squelch.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ int read_level_objects() {
     if (!object.carrier) {
       object_list[slot].next = grid_object[object.row][object.col];
       grid_object[object.row][object.col] = slot;
-      if (object_links.sort_floor_pile_for_squelch) object_links.sort_floor_pile_for_squelch(object.row, object.col);
+      sort_floor_pile_for_squelch(object.row, object.col);
     }
   }
   return 0;

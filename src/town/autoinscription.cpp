@@ -9,6 +9,7 @@
 #include "interface/prompts.h"
 #include "objects/object.h"
 #include "objects/object_name.h"
+#include "player/player.h"
 #include "support/memory.h"
 
 autoinscription_entry autoinscription_table[AUTOINSCRIPTION_MAX];
@@ -66,4 +67,25 @@ bool auto_inscribe_object(object_record *object) {
   build_object_name(name, sizeof name, object, true, OBJECT_NAME_FULL);
   print_message_format("%sに自動的に銘を刻んだ。", name);
   return true;
+}
+
+const char *autoinscription_text(int kind) {
+  const int entry = find_autoinscription(kind);
+  return entry < 0 ? nullptr : interned_string(autoinscription_table[entry].inscription);
+}
+
+void auto_inscribe_floor_pile() {
+  if (!object_list) return;
+  for (object_record *o = first_object_at_grid(player->row, player->col); o; o = next_object_in_pile(o))
+    auto_inscribe_object(o);
+}
+
+void auto_inscribe_pack() {
+  for (int slot = SLOT_OVERFLOW; slot >= 0; slot--)
+    if (inventory_slots[slot].kind) auto_inscribe_object(&inventory_slots[slot]);
+}
+
+void auto_inscribe_pack_and_floor() {
+  auto_inscribe_pack();
+  auto_inscribe_floor_pile();
 }

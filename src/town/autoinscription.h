@@ -28,3 +28,10 @@ bool remove_autoinscription(int kind);
 // Inscribes an object of an aware kind with its kind's text, with "%sに自動的に銘を刻んだ。";
 // false when nothing changed.
 bool auto_inscribe_object(object_record *object);
+// The text of a kind's entry, or null.
+const char *autoinscription_text(int kind);
+// The pile under the player, and every filled inventory slot from the overflow slot down.
+void auto_inscribe_floor_pile();
+void auto_inscribe_pack();
+// The notice work: the pack, then the pile under the player.
+void auto_inscribe_pack_and_floor();

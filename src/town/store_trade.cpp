@@ -20,6 +20,7 @@
 #include "player/player.h"
 #include "support/random.h"
 #include "town/store.h"
+#include "town/squelch.h"
 #include "town/store_visit.h"
 
 namespace {
@@ -112,7 +113,7 @@ void sell_or_drop_into_store() {
   mark_kind_aware(o);
   mark_object_known(o);
   int verdict = 0;
-  if (o->number > amount && game_links.squelch_verdict) verdict = game_links.squelch_verdict(o, 0, true);
+  if (o->number > amount) verdict = squelch_verdict(o, 0, true);
   player->pending_notice_flags |= notice_combine | notice_reorder;
   player->pending_window_flags |= window_pack | window_equipment | window_character | window_character_flags;
   player->pending_redraw_flags |= redraw_resists | redraw_equipment_symbols;
@@ -132,10 +133,8 @@ void sell_or_drop_into_store() {
     object_record remaining = *o;
     remaining.number = static_cast<uint8_t>(o->number - amount);
     build_object_name(rest, sizeof rest, &remaining, true, OBJECT_NAME_FULL);
-    const char *label = game_links.squelch_verdict_label ? game_links.squelch_verdict_label(verdict) : "";
-    print_message_format("ザック中: %s(%c)。 %s", rest, item_letter(item), label ? label : "");
-    if (!game_links.destroy_squelched_item || !game_links.destroy_squelched_item(verdict, item, o))
-      reduce_item_quantity(item, amount);
+    print_message_format("ザック中: %s(%c)。 %s", rest, item_letter(item), squelch_verdict_label(verdict));
+    if (!destroy_squelched_item(verdict, item, o)) reduce_item_quantity(item, amount);
   } else {
     reduce_item_quantity(item, amount);
   }

@@ -173,9 +173,13 @@ TEST_F(pickup_test, kind_settings_and_inscriptions) {
   const int ration = drop(ration_kind);
   handle_floor_items_on_arrival(true);
   EXPECT_EQ(messages(1), std::vector<std::string>{name_of(ration) + "がある。"});
-  // A squelched kind is passed over in silence.
+  // A squelched kind is deleted in silence; a quest item of it is passed over in silence.
   object_kind_array[ration_kind].pickup_state = KIND_SQUELCH;
   clear_messages();
+  handle_floor_items_on_arrival(true);
+  EXPECT_EQ(message_count(), 0);
+  EXPECT_EQ(pile_size(), 0);
+  object_list[drop(ration_kind)].state |= OBJECT_STATE_QUEST_ITEM;
   handle_floor_items_on_arrival(true);
   EXPECT_EQ(message_count(), 0);
   EXPECT_EQ(pile_size(), 1);

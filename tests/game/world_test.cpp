@@ -12,6 +12,7 @@
 #include "data/player_records.h"
 #include "game_fixture.h"
 #include "player/player_tables.h"
+#include "town/squelch.h"
 #include "town/store.h"
 
 namespace {
@@ -483,28 +484,28 @@ TEST_F(WorldTest, ASquelchedPackItemDoesNotHideTheNextOne) {
   cls.sense_base = 1;
   p_class_record *saved = p_class_array;
   p_class_array = &cls;
-  game_links.squelch_verdict = [](const object_record *, int, bool) { return 1; };
-  game_links.squelch_verdict_label = [](int) { return "(自動破壊)"; };
-  // Destroying slot 0 moves the pack up, as the pack routines do.
-  game_links.destroy_squelched_item = [](int verdict, int item, object_record *) {
-    EXPECT_EQ(verdict, 1);
-    if (item != 0 || inventory_slots[1].kind == 0) return false;
-    for (int slot = item; slot < 2; slot++) inventory_slots[slot] = inventory_slots[slot + 1];
-    clear_object_record(&inventory_slots[2]);
-    note_call("destroyed");
-    return true;
-  };
-  // The pack is sensed one time in five: pass until both have been seen.
-  for (int pass = 0; pass < 200 && game_calls.empty(); pass++) {
+  uint8_t saved_levels[SQUELCH_LEVEL_COUNT];
+  std::memcpy(saved_levels, squelch_level, sizeof saved_levels);
+  std::memset(squelch_level, 0, sizeof squelch_level);
+  squelch_level[0] = SQUELCH_ALL_BUT_ARTIFACTS;  // swords, not boots
+  // The pack is sensed one time in five: pass until the sword has been sensed and destroyed,
+  // which moves the boots up into its slot.
+  for (int pass = 0; pass < 200 && inventory_slots[0].tval != TVAL_BOOTS; pass++) {
     put_in_slot(0, FIXTURE_KIND_PLAIN, TVAL_SWORD);
     put_in_slot(1, FIXTURE_KIND_PLAIN, TVAL_BOOTS).to_ac = 1;
+    player->pack_count = 2;
     sense_inventory();
   }
-  ASSERT_EQ(game_calls, std::vector<std::string>{"destroyed"});
+  ASSERT_EQ(inventory_slots[0].tval, TVAL_BOOTS) << "the sword was destroyed";
+  bool labelled = false;
+  for (int age = 0; age < message_count(); age++)
+    labelled |= std::string(message_text(age)).find("(自動破壊)") != std::string::npos;
+  EXPECT_TRUE(labelled);
   // The boots moved into slot 0 were examined in the same pass (or will be on a later one).
   for (int pass = 0; pass < 200 && !inventory_slots[0].discount; pass++) sense_inventory();
   EXPECT_EQ(inventory_slots[0].tval, TVAL_BOOTS);
   EXPECT_EQ(inventory_slots[0].discount, 107);
+  std::memcpy(squelch_level, saved_levels, sizeof saved_levels);
   p_class_array = saved;
 }
 

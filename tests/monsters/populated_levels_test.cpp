@@ -36,7 +36,6 @@ class PopulatedLevels : public ::testing::Test {
     }
     reset_dungeon_links();
     reset_player_links();
-    object_links = object_links_record{};
       init_object_list();
     init_monster_list();
     link_objects();
@@ -51,7 +50,6 @@ class PopulatedLevels : public ::testing::Test {
     free_object_list();
     reset_dungeon_links();
     reset_player_links();
-    object_links = object_links_record{};
     level_ready = 0;
     clear_level_grids();
   }

@@ -32,7 +32,12 @@ TEST_F(FloorPile, NewObjectGoesFirstOnItsGridAndThePileIsSorted) {
   EXPECT_EQ(object_list[index].col, 7);
   EXPECT_EQ(object_list[index].carrier, 0);
   EXPECT_EQ(object_list[index].kind, KIND_WAND);
-  EXPECT_THAT(sorted_piles, ElementsAre(4 * 256 + 7));
+  // A known kind set to squelch goes after the others.
+  kinds[KIND_POTION].aware = 1;
+  kinds[KIND_POTION].pickup_state = KIND_SQUELCH;
+  object_record potion = new_object(KIND_POTION);
+  int16_t squelched = add_to_floor_pile(4, 7, &potion);
+  EXPECT_THAT(pile(4, 7), ElementsAre(index, below, squelched));
   expect_list_consistent();
 }
 

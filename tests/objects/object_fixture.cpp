@@ -12,7 +12,6 @@
 #include "player/options.h"
 #include "player/player.h"
 
-std::vector<int> ObjectWorld::sorted_piles;
 
 namespace {
 
@@ -26,7 +25,6 @@ object_kind make_kind(int tval, int sval, int level, int32_t cost) {
   return k;
 }
 
-void record_sort(int row, int col) { ObjectWorld::sorted_piles.push_back(row * 256 + col); }
 
 }  // namespace
 
@@ -83,9 +81,6 @@ void ObjectWorld::SetUp() {
   monster_list[1].row = 5, monster_list[1].col = 5;
   monster_list[2].row = 15, monster_list[2].col = 35;
   monster_list_high_water = 3;
-  sorted_piles.clear();
-  object_links = object_links_record{};
-  object_links.sort_floor_pile_for_squelch = record_sort;
   make_list(64);
   for (object_record &slot : inventory_slots) clear_object_record(&slot);
 
@@ -99,7 +94,6 @@ void ObjectWorld::TearDown() {
   release_object_list();
   release_monster_list();
   for (object_record &slot : inventory_slots) clear_object_record(&slot);
-  object_links = object_links_record{};
   object_kind_array = nullptr;
   artifact_array = nullptr;
   ego_item_array = nullptr;

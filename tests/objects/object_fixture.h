@@ -66,5 +66,4 @@ class ObjectWorld : public ::testing::Test {
   limits_record *saved_limits = nullptr;
 
  public:
-  static std::vector<int> sorted_piles;         // row * 256 + col of each squelch sort
 };

@@ -145,13 +145,11 @@ class ShippedObjects : public ::testing::Test {
     shipped_object_data::restore();
     init_options();
     init_string_table();
-    object_links = object_links_record{};
   }
   void TearDown() override {
     if (!object_kind_array) return;
     shipped_object_data::restore();
     free_string_table();
-    object_links = object_links_record{};
   }
 
   // A single object of the kind with the kind's values.

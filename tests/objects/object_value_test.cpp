@@ -255,20 +255,20 @@ TEST_F(ObjectValue, MarksOfObjectsAndKinds) {
   EXPECT_EQ(kinds[KIND_WAND].tried, 1);
 }
 
-TEST_F(ObjectValue, AwarenessOfASquelchedKindResortsEveryPileOnce) {
-  place(KIND_POTION, 2, 3);
-  place(KIND_POTION, 2, 3);
-  place(KIND_DAGGER, 19, 39);
+TEST_F(ObjectValue, AwarenessOfASquelchedKindResortsEveryPile) {
+  // Wands first in both piles, while their kind is still unknown.
+  int potion = place(KIND_POTION, 2, 3), wand = place(KIND_WAND, 2, 3);
+  int dagger = place(KIND_DAGGER, 19, 39), other_wand = place(KIND_WAND, 19, 39);
+  kinds[KIND_WAND].pickup_state = KIND_SQUELCH;
   object_record o = make(KIND_POTION);
   mark_kind_aware(&o);  // not set to squelch
-  EXPECT_THAT(sorted_piles, IsEmpty());
+  EXPECT_THAT(pile(2, 3), ElementsAre(wand, potion));
   EXPECT_EQ(kinds[KIND_POTION].aware, 1);
   o = make(KIND_WAND);
-  kinds[KIND_WAND].pickup_state = KIND_SQUELCH;
   mark_kind_aware(&o);
-  EXPECT_THAT(sorted_piles, ElementsAre(2 * 256 + 3, 19 * 256 + 39));
-  mark_kind_aware(&o);  // already aware
-  EXPECT_EQ(sorted_piles.size(), 2u);
+  EXPECT_THAT(pile(2, 3), ElementsAre(potion, wand));
+  EXPECT_THAT(pile(19, 39), ElementsAre(dagger, other_wand));
+  expect_list_consistent();
 }
 
 TEST_F(ObjectValue, FindingKindsByTvalAndSval) {

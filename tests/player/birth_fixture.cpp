@@ -50,7 +50,6 @@ birth_test::birth_test() : saved_main(term_list[0]), saved_current(current_term)
   interface_links.is_dead = &not_dead;
   init_message_log();
   reset_key_reader_state();
-  reset_birth_links();
   reset_auto_roller_counts();
   empty_the_inventory();
   quit_hook = throwing_quit;
@@ -58,7 +57,6 @@ birth_test::birth_test() : saved_main(term_list[0]), saved_current(current_term)
 
 birth_test::~birth_test() {
   quit_hook = nullptr;
-  reset_birth_links();
   reset_auto_roller_counts();
   empty_the_inventory();
   reset_key_reader_state();

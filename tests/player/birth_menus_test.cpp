@@ -17,6 +17,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_lore.h"
 #include "data/flag_names.h"
+#include "town/squelch.h"
 #include "data/library_paths.h"
 #include "data/object_records.h"
 #include "dungeon/generate.h"
@@ -310,22 +311,24 @@ TEST_F(birth_sequence_test, escape_and_s_start_over_with_a_fresh_wipe) {
 }
 
 TEST_F(birth_sequence_test, the_menus_copy_birth_and_cheat_options_and_reset_squelch) {
-  static int squelch_resets;
-  squelch_resets = 0;
-  birth_links.reset_squelch = [] { squelch_resets++; };
+  uint8_t saved_levels[SQUELCH_LEVEL_COUNT];
+  std::memcpy(saved_levels, squelch_level, sizeof saved_levels);
   set_option(OPT_BIRTH_IRONMAN, true);
   set_option(OPT_CHEAT_PEEK, true);
   set_option(OPT_ADULT_NO_STORES, true);  // a stale adult value is overwritten
+  squelch_level[3] = SQUELCH_AVERAGE;
   type("aaa");
   EXPECT_TRUE(run_birth_menus());
   EXPECT_TRUE(is_option_on(OPT_ADULT_IRONMAN));
   EXPECT_FALSE(is_option_on(OPT_ADULT_NO_STORES));
   EXPECT_TRUE(is_option_on(OPT_SCORE_PEEK));
-  EXPECT_EQ(squelch_resets, 1);
+  EXPECT_EQ(squelch_level[3], SQUELCH_NOTHING) << "a new character's squelch settings are cleared";
   set_option(OPT_BIRTH_RETAIN_SQUELCH, true);
+  squelch_level[3] = SQUELCH_AVERAGE;
   type("aaa");
   EXPECT_TRUE(run_birth_menus());
-  EXPECT_EQ(squelch_resets, 1);
+  EXPECT_EQ(squelch_level[3], SQUELCH_AVERAGE) << "unless they are retained";
+  std::memcpy(squelch_level, saved_levels, sizeof saved_levels);
 }
 
 TEST_F(birth_sequence_test, the_race_menu_shows_the_race_and_the_class_menu_grays_classes) {

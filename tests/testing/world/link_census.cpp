@@ -88,7 +88,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census_of<game_links_record> census("game_links", game_links, reset_game_links, out);
     census.LINK(wizard_setting).LINK(force_original_setting).LINK(force_roguelike_setting).LINK(fiddle_setting);
     census.LINK(start_new_character);
-    census.LINK(squelch_verdict).LINK(squelch_verdict_label).LINK(destroy_squelched_item);
     finish(census);
   }
   {
@@ -105,12 +104,11 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     census_of<command_links_record> census("command_links", command_links, reset_command_links, out);
     census.LINK(view_monster).LINK(monster_name);
     census.LINK(view_object).LINK(object_name).LINK(kind_name);
-    census.LINK(delete_squelched_objects_at);
     finish(census);
   }
   {
     census_of<player_links_record> census("player_links", player_links, reset_player_links, out);
-    census.LINK(view_equipment_slot).LINK(autoinscribe_pack_and_floor);
+    census.LINK(view_equipment_slot);
     finish(census);
   }
   {
@@ -122,23 +120,8 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     finish(census);
   }
   {
-    census_of<object_links_record> census("object_links", object_links, nullptr, out);
-    census.LINK(sort_floor_pile_for_squelch);
-    finish(census);
-  }
-  {
     census_of<flavor_links_record> census("flavor_links", flavor_links, reset_flavor_links, out);
     census.LINK(graphics_mode);
-    finish(census);
-  }
-  {
-    census_of<birth_links_record> census("birth_links", birth_links, reset_birth_links, out);
-    census.LINK(reset_squelch);
-    finish(census);
-  }
-  {
-    census_of<options_menu_links_record> census("options_menu_links", options_menu_links, nullptr, out);
-    census.LINK(squelch_menus);
     finish(census);
   }
   {
@@ -194,10 +177,7 @@ void reset_link_records_to_start() {
   reset_command_links();
   reset_player_links();
   reset_interface_links();
-  object_links = {};
   reset_flavor_links();
-  reset_birth_links();
-  options_menu_links = {};
   pref_targets = {};
   command_handlers = {};
 }
@@ -208,10 +188,7 @@ struct saved_link_records::copies {
   command_links_record command = command_links;
   player_links_record player = player_links;
   interface_links_record interface = interface_links;
-  object_links_record object = object_links;
   flavor_links_record flavor = flavor_links;
-  birth_links_record birth = birth_links;
-  options_menu_links_record options_menu = options_menu_links;
   pref_targets_record targets = pref_targets;
   command_handler_table handlers = command_handlers;
 };
@@ -224,10 +201,7 @@ saved_link_records::~saved_link_records() {
   command_links = saved->command;
   player_links = saved->player;
   interface_links = saved->interface;
-  object_links = saved->object;
   flavor_links = saved->flavor;
-  birth_links = saved->birth;
-  options_menu_links = saved->options_menu;
   pref_targets = saved->targets;
   command_handlers = saved->handlers;
 }

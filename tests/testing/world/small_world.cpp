@@ -37,12 +37,10 @@ void reset_small_world_links(int race_count) {
   reset_dungeon_links();
   game_turn = 0;
   allocate_monster_lore(race_count);
-  object_links = object_links_record{};
 }
 
 void release_small_world_links() {
   release_monster_lore();
-  object_links = object_links_record{};
   reset_dungeon_links();
   game_turn = 0;
 }
