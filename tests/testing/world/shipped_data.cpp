@@ -8,6 +8,7 @@
 
 #include "data/allocation.h"
 #include "data/library_paths.h"
+#include "data/world_records.h"
 #include "objects/flavors.h"
 
 namespace {
@@ -41,8 +42,16 @@ shipped_data_set::~shipped_data_set() {
 }
 
 bool shipped_data_set::load() {
+  // Data that another loader has freed or replaced since (a whole-game test's start-up and
+  // shutdown in the same program) are loaded again.
+  if (state > 0 && game_limits != loaded_limits) state = 0;
   if (state) return state > 0;
   state = -1;
+  if (!kept_root.empty()) {
+    std::error_code error;
+    fs::remove_all(kept_root, error);
+    kept_root.clear();
+  }
   std::string root = copy_data_files(name);
   if (root.empty()) return false;
   set_library_paths(root.c_str());
@@ -60,6 +69,9 @@ bool shipped_data_set::load() {
     std::error_code error;
     fs::remove_all(root, error);
   }
-  if (loaded) state = 1;
+  if (loaded) {
+    state = 1;
+    loaded_limits = game_limits;
+  }
   return loaded;
 }

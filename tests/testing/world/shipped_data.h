@@ -13,6 +13,8 @@
 
 #include "data/data_init.h"
 
+struct limits_record;
+
 enum shipped_data_option : unsigned {
   SHIPPED_ALLOCATION_TABLES = 1u << 0,  // build the allocation tables after the files
   SHIPPED_DEFAULT_GLYPHS = 1u << 1,     // reset the display glyphs (needs terrain, kinds, races, flavors)
@@ -29,7 +31,8 @@ class shipped_data_set {
   shipped_data_set(const shipped_data_set &) = delete;
   shipped_data_set &operator=(const shipped_data_set &) = delete;
 
-  // Loads on the first call; later calls give the first call's result. False when a file is
+  // Loads on the first call; later calls give the first call's result, unless the loaded
+  // data have been freed or replaced since (then they load again). False when a file is
   // missing or does not load.
   bool load();
 
@@ -42,4 +45,5 @@ class shipped_data_set {
   unsigned options;
   int state = 0;  // 0 not tried, 1 loaded, -1 failed
   std::string kept_root;
+  const limits_record *loaded_limits = nullptr;  // the limits this set loaded
 };
