@@ -33,7 +33,7 @@ constexpr int STATUS_MAX = 200;
 constexpr int MONSTER_SLEEP_SPELL = 500;
 
 // Lore words: 0-2 the race's flag words 1-3, 3 its first spell word (the breaths).
-constexpr int LORE_FLAGS_1 = 0, LORE_FLAGS_3 = 2, LORE_SPELLS_4 = 3;
+constexpr int LORE_FLAGS_3 = 2, LORE_SPELLS_4 = 3;
 
 const char *const text_resists = "には耐性がある。";
 const char *const text_resists_much = "にはかなり耐性がある！";

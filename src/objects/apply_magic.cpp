@@ -437,9 +437,9 @@ void enchant_new_jewelry(int level, object_record *object, int power) {
   auto B = [level](int m) { return roll_level_bonus(m, level); };
   auto R = [](int n) { return random_below(n); };
   const int d = level / 35 + 5;
-  const uint32_t bad = OBJECT_STATE_CURSED | OBJECT_STATE_BROKEN;
+  constexpr uint32_t bad = OBJECT_STATE_CURSED | OBJECT_STATE_BROKEN;
   // A bad roll: cursed and broken, the value negated.
-  auto negate_when_bad = [object, power, bad](int16_t *value) {
+  auto negate_when_bad = [object, power](int16_t *value) {
     if (power < 0) {
       object->state |= bad;
       *value = clamp16(-*value);
