@@ -1,8 +1,9 @@
 // The test program's entry: the Qt application (offscreen unless a platform is chosen) must
 // exist before any window, font or image is made.
 //
-// Every temporary file of the run (the tests' directories, the notes files of games, Qt's
-// runtime directory) is made under one private directory that the program removes at its end.
+// Every file of the run (the tests' directories, the notes files of games, Qt's runtime
+// directory and its settings) is made under one private directory that the program removes at
+// its end.
 // The death tests' children run the program again and leave through _exit, past every
 // destructor: they inherit the directory, so what they leave goes with it.
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ std::string make_private_temp_directory() {
   if (!mkdtemp(name.data())) return "";
   setenv(private_temp_variable, name.c_str(), 1);
   setenv("TMPDIR", name.c_str(), 1);
+  // Qt keeps its own settings (the file dialog's history) under the configuration directory.
+  setenv("XDG_CONFIG_HOME", name.c_str(), 1);
   return name;
 }
 
