@@ -1,7 +1,6 @@
 // What the traps on the floor do to the player who sets them off.
 #include <cstring>
 
-#include "commands/command_links.h"
 #include "commands/movement.h"
 #include "dungeon/grid.h"
 #include "interface/prompts.h"

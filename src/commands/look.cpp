@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "commands/command_links.h"
 #include "commands/directions.h"
 #include "commands/map_panel.h"
 #include "commands/target.h"
@@ -20,8 +19,10 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "monsters/monster.h"
 #include "monsters/monster_recall.h"
 #include "objects/inventory_list.h"
+#include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/format.h"
@@ -48,22 +49,26 @@ bool view_basic_monster(int monster, level_monster_view *out) {
   return dungeon_links.view_monster(static_cast<int16_t>(monster), out) && out->race;
 }
 
+// What the look command tells of one object of the level's list.
+struct command_object_view {
+  int16_t next;          // the next object of its pile (0 = last)
+  int number;
+  uint32_t state_bits;   // the object's state (objects/object.h)
+  bool marked;
+};
+
 bool view_object(int16_t index, command_object_view *out) {
   *out = {};
-  if (index <= 0) return false;
-  if (command_links.view_object) return command_links.view_object(index, out);
-  level_object_view basic{};
-  if (!dungeon_links.view_object || !dungeon_links.view_object(index, &basic)) return false;
-  out->kind = basic.kind;
-  out->next = basic.next;
-  out->number = 1;
-  out->marked = basic.marked;
+  if (!object_list || index <= 0 || index >= object_list_size || !object_list[index].kind) return false;
+  const object_record &object = object_list[index];
+  *out = {object.next, object.number, object.state, object.marked != 0};
   return true;
 }
 
 void object_name(int16_t index, char *buffer, std::size_t size) {
   buffer[0] = 0;
-  if (command_links.object_name) command_links.object_name(index, 3, buffer, size);
+  if (object_list && index > 0 && index < object_list_size)
+    build_object_name(buffer, size, &object_list[index], true, OBJECT_NAME_FULL);
 }
 
 // Shows a line of the description on the top line (with the grid in wizard mode), puts the
@@ -229,14 +234,12 @@ int describe_grid_interactively(int row, int col, int mode, const char *key_help
     if (view_basic_monster(monster_index, &monster) && monster.visible) {
       described = true;
       char name[160] = "";
-      command_monster_view details{};
-      const bool have_details =
-          command_links.view_monster && command_links.view_monster(static_cast<int16_t>(monster_index), &details);
+      const monster_record *details = live_monster(monster_index);
       if (monster.mimic_kind) {
-        if (command_links.kind_name) command_links.kind_name(monster.mimic_kind, name, sizeof name);
+        build_kind_name(name, sizeof name, monster.mimic_kind);
         key = show_line(row, col, "%s%s%s%s [%s]", s1, name, s2, s3, key_help);
       } else {
-        if (command_links.monster_name) command_links.monster_name(static_cast<int16_t>(monster_index), name, sizeof name);
+        monster_name_for_message(name, sizeof name, monster_index);
         track_monster_race_recall(monster.race);
         track_monster_health(monster_index);
         process_pending_updates();
@@ -262,8 +265,8 @@ int describe_grid_interactively(int row, int col, int mode, const char *key_help
       s2 = "の上";
       s3 = "にいる";
 
-      if (have_details) {
-        int16_t index = details.first_object;
+      if (details) {
+        int16_t index = details->first_carried;
         bool first = true;
         for (int guard = 0; index > 0 && guard < PILE_GUARD; guard++) {
           command_object_view object;

@@ -2,7 +2,6 @@
 #include "commands/movement.h"
 
 #include "commands/chests.h"
-#include "commands/command_links.h"
 #include "commands/directions.h"
 #include "commands/grid_commands.h"
 #include "commands/melee.h"

@@ -1,7 +1,6 @@
 // The objects met on arrival at a grid, and the pickup command.
 #include <cstring>
 
-#include "commands/command_links.h"
 #include "commands/movement.h"
 #include "data/object_records.h"
 #include "data/world_records.h"

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "commands/command_links.h"
 #include "monsters/monster.h"
 #include "commands/map_panel.h"
 #include "data/flag_names.h"
@@ -207,27 +206,28 @@ int pick_grid_in_direction(int dx, int row, int col, int dy) {
 void describe_monster_health(int monster, char *buffer, std::size_t size) {
   if (size) buffer[0] = 0;
   level_monster_view basic;
-  command_monster_view view{};
   if (!view_monster(monster, &basic) || basic.mimic_kind) return;
-  if (command_links.view_monster && !command_links.view_monster(static_cast<int16_t>(monster), &view)) return;
+  const monster_record *view = live_monster(monster);
+  if (!view) return;
   const bool living = race_is_living(basic.race);
   const char *words;
-  if (view.hp >= view.max_hp) {
+  if (view->hp >= view->max_hp) {
     words = living ? "無傷" : "無ダメージ";
   } else {
-    const long pct = view.max_hp > 0 ? 100L * view.hp / view.max_hp : 0;
+    const long pct = view->max_hp > 0 ? 100L * view->hp / view->max_hp : 0;
     if (pct >= 60) words = living ? "軽傷" : "小ダメージ";
     else if (pct >= 25) words = living ? "負傷" : "中ダメージ";
     else if (pct >= 10) words = living ? "重傷" : "大ダメージ";
     else words = living ? "半死半生" : "倒れかけ";
   }
   copy_text_bounded(buffer, words, size);
-  if (view.state_bits & MONSTER_STATE_TOWN_DWELLER) append_text_bounded(buffer, ",町", size);
-  if (view.state_bits & MONSTER_STATE_WARY) append_text_bounded(buffer, ",警戒", size);
-  if (view.asleep) append_text_bounded(buffer, ",睡眠", size);
-  if (view.confused) append_text_bounded(buffer, ",混乱", size);
-  if (view.afraid) append_text_bounded(buffer, ",恐怖", size);
-  if (view.stunned) append_text_bounded(buffer, ",朦朧", size);
-  if (view.slowed && !view.hasted) append_text_bounded(buffer, ",減速", size);
-  if (view.hasted && !view.slowed) append_text_bounded(buffer, ",加速", size);
+  const bool slowed = view->slow_turns > 0, hasted = view->haste_turns > 0;
+  if (view->state & MONSTER_STATE_TOWN_DWELLER) append_text_bounded(buffer, ",町", size);
+  if (view->state & MONSTER_STATE_WARY) append_text_bounded(buffer, ",警戒", size);
+  if (view->sleep > 0) append_text_bounded(buffer, ",睡眠", size);
+  if (view->confusion > 0) append_text_bounded(buffer, ",混乱", size);
+  if (view->fear > 0) append_text_bounded(buffer, ",恐怖", size);
+  if (view->stun > 0) append_text_bounded(buffer, ",朦朧", size);
+  if (slowed && !hasted) append_text_bounded(buffer, ",減速", size);
+  if (hasted && !slowed) append_text_bounded(buffer, ",加速", size);
 }

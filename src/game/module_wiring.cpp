@@ -5,7 +5,6 @@
 #include "game/module_wiring.h"
 
 #include "commands/character_sheet.h"
-#include "commands/command_links.h"
 #include "commands/death.h"
 #include "commands/debug_commands.h"
 #include "commands/game_closing.h"
@@ -148,7 +147,6 @@ void link_game_modules() {
   link_objects();
   link_object_placement();
   link_monsters();
-  link_walk_commands();
   // The pref files' squelch and auto-inscription targets.
   link_squelch_settings();
   // The pref files' color target.

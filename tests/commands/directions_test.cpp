@@ -112,7 +112,7 @@ TEST_F(directions_test, aim_direction_and_the_target) {
   player->command_direction = 0;
   EXPECT_TRUE(get_aim_direction(&dir));
   EXPECT_EQ(dir, 5);
-  monsters[m - 1].visible = false;
+  monster(m).visible = 0;
   player->command_direction = 0;
   type("2");
   EXPECT_TRUE(get_aim_direction(&dir));

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "commands/map_panel.h"
+#include "data/monster_race.h"
+#include "data/object_records.h"
 #include "data/world_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/view.h"
@@ -13,39 +15,10 @@
 #include "support/memory.h"
 
 namespace {
-level_test *current_level;
-
-bool view_monster(int16_t index, level_monster_view *out) {
-  if (!current_level || index < 1 || index > static_cast<int>(current_level->monsters.size())) return false;
-  const test_monster &m = current_level->monsters[index - 1];
-  *out = {m.race, m.row, m.col, m.visible, false, m.mimic_kind};
-  return true;
-}
-bool monster_details(int16_t index, command_monster_view *out) {
-  if (!current_level || index < 1 || index > static_cast<int>(current_level->monsters.size())) return false;
-  *out = current_level->monsters[index - 1].details;
-  out->race = current_level->monsters[index - 1].race;
-  return true;
-}
-void monster_name(int16_t index, char *buffer, std::size_t size) {
-  copy_text_bounded(buffer, current_level->monsters[index - 1].name.c_str(), size);
-}
-bool view_object(int16_t index, level_object_view *out) {
-  if (!current_level || index < 1 || index > static_cast<int>(current_level->objects.size())) return false;
-  const test_object &o = current_level->objects[index - 1];
-  *out = {o.kind, o.next, o.marked, false, false, false};
-  return true;
-}
-bool object_details(int16_t index, command_object_view *out) {
-  if (!current_level || index < 1 || index > static_cast<int>(current_level->objects.size())) return false;
-  const test_object &o = current_level->objects[index - 1];
-  *out = {o.kind, o.next, o.number, o.state_bits, o.marked};
-  return true;
-}
-void object_name(int16_t index, int, char *buffer, std::size_t size) {
-  copy_text_bounded(buffer, current_level->objects[index - 1].name.c_str(), size);
-}
-void kind_name(int16_t, char *buffer, std::size_t size) { copy_text_bounded(buffer, "Potion", size); }
+// The fixture's own race, and a blank kind table for when no kinds are loaded.
+monster_race test_races[2];
+char test_race_names[] = "\0Grip";
+object_kind blank_kinds[16];
 
 limits_record test_limits{};
 terrain_record test_terrain[84];
@@ -55,35 +28,66 @@ terrain_record *saved_terrain;
 char *saved_terrain_names;
 }  // namespace
 
+struct level_test::saved_lists {
+  monster_record *monsters = monster_list;
+  int monster_size = monster_list_size;
+  int16_t monster_high_water = monster_list_high_water, live_monsters = live_monster_count;
+  object_record *objects = object_list;
+  int object_size = object_list_size;
+  int16_t object_high_water = object_list_high_water, live_objects = live_object_count;
+  monster_race *races = monster_race_array;
+  char *race_names = monster_race_names;
+  object_kind *kinds = object_kind_array;
+};
+
 level_test::level_test() {
   static bool tables_built = false;
   if (!tables_built) {
     build_view_tables();
     tables_built = true;
   }
+  saved = new saved_lists;
   reset_dungeon_links();
-  reset_command_links();
   level_ready = 0;
-  current_level = this;
-  dungeon_links.view_monster = view_monster;
-  dungeon_links.view_object = view_object;
-  command_links.view_monster = monster_details;
-  command_links.monster_name = monster_name;
-  command_links.view_object = object_details;
-  command_links.object_name = object_name;
-  command_links.kind_name = kind_name;
+  // The level's own lists, behind the real links.
+  monster_list = nullptr;
+  object_list = nullptr;
+  allocate_monster_list(32);
+  allocate_object_list(64);
+  std::memset(test_races, 0, sizeof test_races);
+  test_races[1].name_en = test_races[1].name_jp = 1;
+  monster_race_array = test_races;
+  monster_race_names = test_race_names;
+  if (!object_kind_array) {
+    std::memset(blank_kinds, 0, sizeof blank_kinds);
+    object_kind_array = blank_kinds;
+  }
+  link_monsters();
+  link_objects();
   saved_limits = game_limits;
   saved_terrain = terrain_array;
   saved_terrain_names = terrain_names;
 }
 
 level_test::~level_test() {
-  current_level = nullptr;
   reset_dungeon_links();
-  reset_command_links();
   game_limits = saved_limits;
   terrain_array = saved_terrain;
   terrain_names = saved_terrain_names;
+  release_monster_list();
+  release_object_list();
+  monster_list = saved->monsters;
+  monster_list_size = saved->monster_size;
+  monster_list_high_water = saved->monster_high_water;
+  live_monster_count = saved->live_monsters;
+  object_list = saved->objects;
+  object_list_size = saved->object_size;
+  object_list_high_water = saved->object_high_water;
+  live_object_count = saved->live_objects;
+  monster_race_array = saved->races;
+  monster_race_names = saved->race_names;
+  object_kind_array = saved->kinds;
+  delete saved;
 }
 
 void level_test::draw(const std::vector<std::string> &rows) {
@@ -124,8 +128,8 @@ void level_test::draw(const std::vector<std::string> &rows) {
       if (remembered) grid_info[y][x] |= GRID_REMEMBERED;
     }
   }
-  monsters.clear();
-  objects.clear();
+  clear_all_monsters();
+  clear_all_objects();
   player->panel_row = player->panel_col = 0;
 }
 
@@ -143,23 +147,40 @@ void level_test::see_everything() {
 }
 
 int level_test::add_monster(int row, int col, bool visible) {
-  test_monster m;
-  m.row = row;
-  m.col = col;
-  m.visible = visible;
-  monsters.push_back(m);
-  grid_monster[row][col] = static_cast<int16_t>(monsters.size());
-  return static_cast<int>(monsters.size());
+  monster_record record{};
+  record.race = 1;
+  record.hp = record.max_hp = 10;
+  const int m = install_monster_record(row, col, &record);
+  monster_list[m].visible = visible ? 1 : 0;
+  return m;
 }
 
-int level_test::add_object(int row, int col, const std::string &name, bool marked) {
-  test_object o;
-  o.name = name;
-  o.marked = marked;
+int level_test::add_object(int row, int col, int kind, bool marked, int number) {
+  const int index = take_free_object_slot();
+  object_record &o = object_list[index];
+  o.kind = static_cast<int16_t>(kind);
+  o.tval = object_kind_array[kind].tval;
+  o.sval = object_kind_array[kind].sval;
+  o.number = static_cast<uint8_t>(number);
+  o.marked = marked ? 1 : 0;
+  o.row = static_cast<uint8_t>(row);
+  o.col = static_cast<uint8_t>(col);
   o.next = grid_object[row][col];
-  objects.push_back(o);
-  grid_object[row][col] = static_cast<int16_t>(objects.size());
-  return static_cast<int>(objects.size());
+  grid_object[row][col] = static_cast<int16_t>(index);
+  return index;
+}
+
+int level_test::give_monster_object(int m, int kind) {
+  const int index = take_free_object_slot();
+  object_record &o = object_list[index];
+  o.kind = static_cast<int16_t>(kind);
+  o.tval = object_kind_array[kind].tval;
+  o.sval = object_kind_array[kind].sval;
+  o.number = 1;
+  o.carrier = static_cast<int16_t>(m);
+  o.next = monster_list[m].first_carried;
+  monster_list[m].first_carried = static_cast<int16_t>(index);
+  return index;
 }
 
 void install_test_terrain() {
@@ -184,6 +205,8 @@ void install_test_terrain() {
   }
   test_terrain[TERRAIN_HIDDEN_TRAP].mimic = TERRAIN_FLOOR;
   test_terrain[TERRAIN_SECRET_DOOR].mimic = TERRAIN_GRANITE;
+  // The loaded limits stay, but for the terrain.
+  test_limits = game_limits && game_limits != &test_limits ? *game_limits : limits_record{};
   test_limits.terrain_count = 84;
   game_limits = &test_limits;
   terrain_array = test_terrain;

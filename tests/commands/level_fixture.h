@@ -1,6 +1,7 @@
 // A hand-made level for the movement, running, look and target tests, drawn from text rows
-// on the command test's memory terminal, with a few monsters and objects that the level
-// code's links and the command links report.
+// on the command test's memory terminal, with a few monsters and objects in the real monster
+// and object lists (the fixture's own lists, and a race "Grip" of its own; the objects are of
+// the loaded kinds, or of a blank kind table of the fixture's own when none are loaded).
 //
 // Map characters (every grid remembered unless lower-cased as noted):
 //   '#' granite    'X' permanent wall   '.' floor      ',' floor, not remembered
@@ -16,33 +17,12 @@
 #include <vector>
 
 #include "command_fixture.h"
-#include "commands/command_links.h"
+#include "monsters/monster.h"
+#include "objects/object.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 
-struct test_monster {
-  int16_t race = 1;
-  int row = 0, col = 0;
-  bool visible = true;
-  int16_t mimic_kind = 0;
-  command_monster_view details{};
-  std::string name = "Grip";
-};
-
-struct test_object {
-  int16_t kind = 1;
-  int16_t next = 0;
-  int16_t number = 1;
-  bool marked = true;
-  uint16_t state_bits = 0;
-  std::string name = "a Dagger";
-};
-
 class level_test : public command_test {
-public:
-  std::vector<test_monster> monsters;  // slot i + 1
-  std::vector<test_object> objects;    // index i + 1
-
 protected:
   level_test();
   ~level_test() override;
@@ -53,10 +33,18 @@ protected:
   void place_player(int row, int col);
   // Marks every grid of the level in view and seen, with a clear line.
   void see_everything();
-  // Adds a monster (slot index returned, from 1) standing on a grid.
+  // Adds a monster of the race "Grip" standing on a grid; its slot.
   int add_monster(int row, int col, bool visible = true);
-  // Adds an object lying on a grid (on top of its pile); index returned, from 1.
-  int add_object(int row, int col, const std::string &name = "a Dagger", bool marked = true);
+  // Adds an object of a kind lying on a grid (on top of its pile), or carried by a monster
+  // (first of what it carries); its index.
+  int add_object(int row, int col, int kind = 1, bool marked = true, int number = 1);
+  int give_monster_object(int monster, int kind);
+  static monster_record &monster(int m) { return monster_list[m]; }
+  static object_record &object(int index) { return object_list[index]; }
+
+private:
+  struct saved_lists;
+  saved_lists *saved;
 };
 
 // The terrain names the look command uses, made for the tests (English and Japanese the same).

@@ -9,7 +9,11 @@
 #include "dungeon/view.h"
 #include "level_fixture.h"
 #include "player/options.h"
+#include "objects/object_name.h"
+#include "objects/object_value.h"
+#include "player/options.h"
 #include "player/player.h"
+#include "testing/world/scoped_data.h"
 
 namespace {
 
@@ -17,6 +21,14 @@ const char *const HELP = "HELP";
 
 class look_test : public level_test {
 protected:
+  // The shipped kinds name the objects.
+  static void SetUpTestSuite() { data = new shipped_data; }
+  static void TearDownTestSuite() {
+    delete data;
+    data = nullptr;
+  }
+  static inline shipped_data *data = nullptr;
+
   look_test() {
     install_test_terrain();
     draw({"XXXXXXXXXXXX",
@@ -32,6 +44,17 @@ protected:
   std::vector<std::string> top_lines() const {
     return shown_rows.empty() ? std::vector<std::string>{""} : shown_rows;
   }
+  // The name the look command gives an object, and a kind.
+  static std::string name_of(int index) {
+    char name[OBJECT_NAME_SIZE];
+    build_object_name(name, sizeof name, &object(index), true, OBJECT_NAME_FULL);
+    return name;
+  }
+  static std::string kind_name_of(int kind) {
+    char name[OBJECT_NAME_SIZE];
+    build_kind_name(name, sizeof name, kind);
+    return name;
+  }
   int describe(int row, int col, int mode, const std::string &keys) {
     answer_waits(keys);
     return describe_grid_interactively(row, col, mode, HELP);
@@ -40,60 +63,56 @@ protected:
 
 TEST_F(look_test, a_pile_under_the_player_with_easy_floor) {
   set_option(OPT_EASY_FLOOR, true);
-  add_object(2, 5, "a Dagger");
-  add_object(2, 5, "a Torch");
-  add_object(2, 5, "a Rock");
+  add_object(2, 5, find_kind_by_tval_sval(TVAL_SWORD, 4));
+  add_object(2, 5, find_kind_by_tval_sval(TVAL_SPIKE, 0));
+  add_object(2, 5, find_kind_by_tval_sval(TVAL_SWORD, 4));
   EXPECT_EQ(describe(2, 5, LOOK_MODE_LOOK, "\x1b"), '\x1b');
   EXPECT_EQ(top_lines().back(), "あなたは3個のアイテムの山の上にいる[r思 HELP]");
 }
 
 TEST_F(look_test, objects_one_by_one_then_the_key_that_ended_it) {
   set_option(OPT_EASY_FLOOR, false);
-  add_object(2, 5, "a Dagger");
-  const int torches = add_object(2, 5, "Torches");
-  objects[torches - 1].number = 3;
-  add_object(2, 5, "an unseen Rock", false);
-  // Pile order is top first: the torches, then the dagger; space goes on in look mode.
+  const int dagger = add_object(2, 5, find_kind_by_tval_sval(TVAL_SWORD, 4));
+  const int spikes = add_object(2, 5, find_kind_by_tval_sval(TVAL_SPIKE, 0), true, 3);
+  add_object(2, 5, find_kind_by_tval_sval(TVAL_SWORD, 4), false);  // unseen
+  // Pile order is top first: the spikes, then the dagger; space goes on in look mode.
   EXPECT_EQ(describe(2, 5, LOOK_MODE_LOOK, "  "), ' ');
-  EXPECT_EQ(top_lines(), (std::vector<std::string>{"あなたはTorchesの上にいる[HELP]",
-                                                   "それらはa Daggerの上に見える[HELP]"}));
+  EXPECT_EQ(top_lines(), (std::vector<std::string>{"あなたは" + name_of(spikes) + "の上にいる[HELP]",
+                                                   "それらは" + name_of(dagger) + "の上に見える[HELP]"}));
   // In targeting mode a space ends the description at once.
   EXPECT_EQ(describe(2, 5, LOOK_MODE_TARGET, " "), ' ');
-  EXPECT_EQ(top_lines(), std::vector<std::string>{"あなたはTorchesの上にいる[HELP]"});
+  EXPECT_EQ(top_lines(), std::vector<std::string>{"あなたは" + name_of(spikes) + "の上にいる[HELP]"});
 }
 
 TEST_F(look_test, a_monster_its_health_what_it_carries_and_its_place) {
   const int m = add_monster(2, 7);  // on the door
-  monsters[m - 1].details.hp = monsters[m - 1].details.max_hp = 9;
-  const int ring = add_object(0, 0, "a Ring");
-  const int dagger = add_object(0, 0, "a Dagger");
-  grid_object[0][0] = 0;
-  objects[dagger - 1].next = static_cast<int16_t>(ring);
-  objects[ring - 1].next = 0;
-  monsters[m - 1].details.first_object = static_cast<int16_t>(dagger);
+  monster(m).hp = monster(m).max_hp = 9;
+  const int ring = give_monster_object(m, find_kind_by_tval_sval(TVAL_SPIKE, 0));
+  const int dagger = give_monster_object(m, find_kind_by_tval_sval(TVAL_SWORD, 4));
   EXPECT_EQ(describe(2, 7, LOOK_MODE_LOOK, "\r\r\r\x1b"), '\x1b');
   EXPECT_EQ(top_lines(), (std::vector<std::string>{"Grip(無傷)が見える[r思,HELP]",
-                                                   "それはa Daggerを持っている [HELP]",
-                                                   "それはa Ringをまた持っている [HELP]",
+                                                   "それは" + name_of(dagger) + "を持っている [HELP]",
+                                                   "それは" + name_of(ring) + "をまた持っている [HELP]",
                                                    "それはドアの中にいる[HELP]"}));
   // (the first object shown is the one that takes "を")
   EXPECT_EQ(player->health_monster, m);
   EXPECT_EQ(player->recall_race, 1);
 
   // A guardian's object stays hidden unless peeking.
-  objects[dagger - 1].state_bits = OBJECT_STATE_VAULT_GUARDIAN;
+  object(dagger).state |= OBJECT_STATE_VAULT_GUARDIAN;
   EXPECT_EQ(describe(2, 7, LOOK_MODE_LOOK, "\rq"), 'q');
-  EXPECT_EQ(top_lines().back(), "それはa Ringを持っている [HELP]");
+  EXPECT_EQ(top_lines().back(), "それは" + name_of(ring) + "を持っている [HELP]");
   set_option(OPT_CHEAT_PEEK, true);
   EXPECT_EQ(describe(2, 7, LOOK_MODE_LOOK, "\rq"), 'q');
-  EXPECT_EQ(top_lines().back(), "それはa Daggerを持っている [HELP]");
+  EXPECT_EQ(top_lines().back(), "それは" + name_of(dagger) + "を持っている [HELP]");
 }
 
 TEST_F(look_test, a_mimic_shows_its_object_and_no_health) {
   const int m = add_monster(1, 3);
-  monsters[m - 1].mimic_kind = 5;
+  const int potion = find_kind_by_tval_sval(TVAL_POTION, 33);
+  monster(m).mimic_kind = static_cast<int16_t>(potion);
   EXPECT_EQ(describe(1, 3, LOOK_MODE_LOOK, "q"), 'q');
-  EXPECT_EQ(top_lines().back(), "Potionが見える [HELP]");
+  EXPECT_EQ(top_lines().back(), kind_name_of(potion) + "が見える [HELP]");
   EXPECT_EQ(player->health_monster, 0);
   EXPECT_FALSE(is_targetable_monster(m));
 }

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "command_fixture.h"
-#include "commands/command_links.h"
 #include "commands/movement.h"
 #include "commands/movement_commands.h"
 #include "data/object_records.h"
@@ -31,7 +30,6 @@ protected:
     init_string_table();
     allocate_object_list(256);
     link_objects();
-    link_walk_commands();
     draw({"XXXXXXX",
           "X.....X",
           "X..@..X",

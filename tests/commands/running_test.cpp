@@ -130,9 +130,9 @@ TEST_F(running_test, monsters_and_seen_objects_stop_the_run) {
   run(6);
   expect_at(2, 4);
   draw(corridor);
-  add_object(2, 6, "a Rock", false);
+  add_object(2, 6, 1, false);  // unseen: the run does not stop short of it, but on it
   run(6);
-  expect_at(2, 7);
+  expect_at(2, 6);
   draw(corridor);
   add_object(2, 6);
   run(6);

@@ -80,7 +80,7 @@ TEST_F(target_test, monsters_are_targetable_only_when_seen_plainly) {
   const int plain = add_monster(1, 3);
   const int unseen = add_monster(1, 4, false);
   const int mimic = add_monster(4, 8);
-  monsters[mimic - 1].mimic_kind = 7;
+  monster(mimic).mimic_kind = 7;
   const int hidden = add_monster(4, 2);
   grid_info[4][2] &= static_cast<uint16_t>(~GRID_CLEAR_LINE);
   EXPECT_TRUE(is_targetable_monster(plain));
@@ -99,11 +99,11 @@ TEST_F(target_test, targets_of_monsters_and_grids) {
   EXPECT_EQ(player->target_state, 1);
   EXPECT_EQ(player->target_monster, m);
   // The monster moves: validity refreshes the target's grid.
-  monsters[m - 1].col = 4;
+  monster(m).col = 4;
   EXPECT_TRUE(is_target_valid());
   EXPECT_EQ(player->target_col, 4);
   // No longer seen: invalid, but not cleared.
-  monsters[m - 1].visible = false;
+  monster(m).visible = 0;
   EXPECT_FALSE(is_target_valid());
   EXPECT_EQ(player->target_state, 1);
   set_target_monster(m);
@@ -124,8 +124,8 @@ TEST_F(target_test, targets_of_monsters_and_grids) {
 
 TEST_F(target_test, interesting_grids_nearest_first) {
   add_monster(1, 3);
-  add_object(4, 1, "a Torch");
-  add_object(1, 9, "a Rock", false);  // not seen: not interesting
+  add_object(4, 1);
+  add_object(1, 9, 1, false);  // not seen: not interesting
   collect_interesting_grids(0);
   // The player (d 0), the door (3,6: d 2*1+1 = 3), the monster (1,3: 2*2+1 = 5),
   // the object (4,1: 2*4+2 = 10) and the staircase (3,9: 2*4+1 = 9).
@@ -193,24 +193,24 @@ TEST_F(target_test, health_words) {
   };
   char words[80];
   for (const auto &c : cases) {
-    monsters[m - 1].race = static_cast<int16_t>(c.race);
-    monsters[m - 1].details.hp = c.hp;
-    monsters[m - 1].details.max_hp = c.max;
+    monster(m).race = static_cast<int16_t>(c.race);
+    monster(m).hp = c.hp;
+    monster(m).max_hp = c.max;
     describe_monster_health(m, words, sizeof words);
     EXPECT_EQ(std::string(words), c.words) << c.hp;
   }
-  monsters[m - 1].race = 1;
-  monsters[m - 1].details = {};
-  monsters[m - 1].details.hp = monsters[m - 1].details.max_hp = 5;
-  monsters[m - 1].details.state_bits = MONSTER_STATE_TOWN_DWELLER | MONSTER_STATE_WARY;
-  monsters[m - 1].details.asleep = monsters[m - 1].details.confused = monsters[m - 1].details.afraid = true;
-  monsters[m - 1].details.stunned = monsters[m - 1].details.slowed = true;
+  monster(m).race = 1;
+  monster(m).hp = monster(m).max_hp = 5;
+  monster(m).state = MONSTER_STATE_TOWN_DWELLER | MONSTER_STATE_WARY;
+  monster(m).sleep = monster(m).confusion = monster(m).fear = 1;
+  monster(m).stun = 1;
+  monster(m).slow_turns = 1;
   describe_monster_health(m, words, sizeof words);
   EXPECT_EQ(std::string(words), "無傷,町,警戒,睡眠,混乱,恐怖,朦朧,減速");
-  monsters[m - 1].details.hasted = true;  // slowed and hasted cancel
+  monster(m).haste_turns = 1;  // slowed and hasted cancel
   describe_monster_health(m, words, sizeof words);
   EXPECT_EQ(std::string(words), "無傷,町,警戒,睡眠,混乱,恐怖,朦朧");
-  monsters[m - 1].mimic_kind = 4;
+  monster(m).mimic_kind = 4;
   describe_monster_health(m, words, sizeof words);
   EXPECT_EQ(std::string(words), "");
   monster_race_array = saved_races;

@@ -3,7 +3,6 @@
 // recall, sensing and the ironman-only allocation rules.
 #include <set>
 
-#include "commands/command_links.h"
 #include "commands/theft_and_traps.h"
 #include "data/allocation.h"
 #include "objects/inventory_list.h"

@@ -1,7 +1,6 @@
 // Start-up gives the level code the placement routines.
 #include <gtest/gtest.h>
 
-#include "commands/command_links.h"
 #include "data/startup_steps.h"
 #include "dungeon/level_links.h"
 #include "game/game_links.h"
@@ -10,7 +9,6 @@
 
 TEST(PlaceLinks, TheObjectListStartUpStepFillsThePlacementHooks) {
   reset_dungeon_links();
-  reset_command_links();
   reset_game_links();
   init_object_list();
   EXPECT_EQ(dungeon_links.place_random_object, &place_random_object);
@@ -21,6 +19,5 @@ TEST(PlaceLinks, TheObjectListStartUpStepFillsThePlacementHooks) {
   EXPECT_NE(dungeon_links.object_list_full, nullptr);
   free_object_list();
   reset_dungeon_links();
-  reset_command_links();
   reset_game_links();
 }

@@ -15,7 +15,6 @@
 #include "data/player_records.h"
 #include "data/world_records.h"
 #include "commands/character_name.h"
-#include "commands/command_links.h"
 #include "commands/message_commands.h"
 #include "commands/options_menu.h"
 #include "commands/visual_editor.h"

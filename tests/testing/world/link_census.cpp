@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "commands/command_links.h"
 #include "commands/options_menu.h"
 #include "dungeon/level_links.h"
 #include "game/command_dispatch.h"
@@ -101,12 +100,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     finish(census);
   }
   {
-    census_of<command_links_record> census("command_links", command_links, reset_command_links, out);
-    census.LINK(view_monster).LINK(monster_name);
-    census.LINK(view_object).LINK(object_name).LINK(kind_name);
-    finish(census);
-  }
-  {
     census_of<player_links_record> census("player_links", player_links, reset_player_links, out);
     census.LINK(view_equipment_slot);
     finish(census);
@@ -174,7 +167,6 @@ std::vector<std::string> link_records_the_census_misses() {
 void reset_link_records_to_start() {
   reset_game_links();
   reset_dungeon_links();
-  reset_command_links();
   reset_player_links();
   reset_interface_links();
   reset_flavor_links();
@@ -185,7 +177,6 @@ void reset_link_records_to_start() {
 struct saved_link_records::copies {
   game_links_record game = game_links;
   dungeon_links_record dungeon = dungeon_links;
-  command_links_record command = command_links;
   player_links_record player = player_links;
   interface_links_record interface = interface_links;
   flavor_links_record flavor = flavor_links;
@@ -198,7 +189,6 @@ saved_link_records::saved_link_records() : saved(new copies) {}
 saved_link_records::~saved_link_records() {
   game_links = saved->game;
   dungeon_links = saved->dungeon;
-  command_links = saved->command;
   player_links = saved->player;
   interface_links = saved->interface;
   flavor_links = saved->flavor;
