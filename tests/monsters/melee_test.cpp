@@ -352,7 +352,9 @@ TEST_F(Melee, HeavyBlowsOfImpactShakeTheGround) {
     for (int i = 0; i < 20 && monster_list[m].hp == 30000; i++) attack_monster_in_melee(player->row, player->col + 1);
     ASSERT_LT(monster_list[m].hp, 30000) << "the blows must land";
     EXPECT_EQ(extra_noise_next_turn >= 8000, t.shaken) << "an earthquake is heard far off" << t.impact << t.wielded << int(t.level);
-    if (t.town_text) EXPECT_TRUE(said(t.town_text));
+    if (t.town_text) {
+      EXPECT_TRUE(said(t.town_text));
+    }
     if (monster_list[m].race) delete_monster_by_index(m);
   }
   player->impact = false;
