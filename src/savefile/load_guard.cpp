@@ -30,6 +30,7 @@
 #include "support/memory.h"
 #include "support/random.h"
 #include "town/autoinscription.h"
+#include "town/squelch.h"
 #include "town/store.h"
 
 namespace {
@@ -107,6 +108,7 @@ load_guard::load_guard() : copy(std::make_unique<game_state_copy>()) {
   c.keep_array(monster_lore_table, monster_lore_count);
   c.keep_value(autoinscription_table);
   c.keep_value(autoinscription_count);
+  c.keep_value(squelch_level);
   if (store_array) {
     for (int s = 0; s < STORE_COUNT; s++) {
       c.keep_value(store_array[s]);

@@ -24,10 +24,10 @@
 #include "support/format.h"
 #include "support/memory.h"
 #include "town/autoinscription.h"
+#include "town/squelch.h"
 
 namespace {
 
-constexpr int SQUELCH_LEVEL_COUNT = 24;
 constexpr int AUTOINSCRIPTION_TEXT_SIZE = 80;
 constexpr uint8_t EGO_BIT_SQUELCH = 0x1;
 constexpr uint8_t EGO_BIT_SEEN = 0x2;
@@ -117,8 +117,7 @@ void write_saved_player() {
   write_savefile_zeros(3);
   write_savefile_i16(p.base_noise);
   write_savefile_i16(noise_level);
-  // The squelch quality levels are not kept by the game yet.
-  write_savefile_zeros(SQUELCH_LEVEL_COUNT);
+  for (uint8_t level : squelch_level) write_savefile_u8(level);
   write_savefile_string(notable_room_name);
 
   const int egos = game_limits->ego_item_count;
@@ -259,7 +258,7 @@ int read_saved_player() {
   skip_savefile_bytes(3);
   p.base_noise = read_savefile_i16();
   noise_level = read_savefile_i16();
-  skip_savefile_bytes(SQUELCH_LEVEL_COUNT);
+  for (uint8_t &level : squelch_level) level = read_savefile_u8();
   read_savefile_string(notable_room_name, NOTABLE_ROOM_NAME_SIZE - 1);
   if (savefile_read_failed) return 1;
 

@@ -2,6 +2,7 @@
 // the values that would put anything out of place; each test runs inside a real game.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "data/object_records.h"
@@ -19,6 +20,7 @@
 #include "savefile/save_stream.h"
 #include "savefile_fixture.h"
 #include "town/autoinscription.h"
+#include "town/squelch.h"
 #include "town/store.h"
 
 namespace {
@@ -214,7 +216,7 @@ TEST(saved_messages, keep_the_newest_forty_when_compressed_with_repeats_as_their
   });
 }
 
-TEST(saved_player, keeps_auto_inscriptions_merges_egos_and_refuses_a_character_that_cannot_be) {
+TEST(saved_player, keeps_squelch_levels_and_auto_inscriptions_merges_egos_and_refuses_a_character_that_cannot_be) {
   run_in_game("", [] {
     // An ego squelched but never seen comes back unsquelched.
     ego_item_array[1].squelch = 1;
@@ -225,13 +227,18 @@ TEST(saved_player, keeps_auto_inscriptions_merges_egos_and_refuses_a_character_t
     autoinscription_count = 0;
     set_autoinscription(5, "@r1");
     set_autoinscription(7, "@q1");
+    // Every squelch level goes with the character, the last one included.
+    uint8_t levels[SQUELCH_LEVEL_COUNT];
+    for (int i = 0; i < SQUELCH_LEVEL_COUNT; i++) squelch_level[i] = levels[i] = static_cast<uint8_t>(i % 7);
     const std::string image = encode_stream(write_saved_player);
+    std::fill(std::begin(squelch_level), std::end(squelch_level), uint8_t{0});
     ego_item_array[1].squelch = ego_item_array[2].squelch = ego_item_array[2].seen = 0;
     autoinscription_count = 0;
     ASSERT_EQ(decode_stream(image, [] { return read_saved_player() || read_saved_spells(); }), 0);
     EXPECT_EQ(autoinscription_count, 2);
     EXPECT_EQ(autoinscription_table[1].kind, 7);
     EXPECT_STREQ(interned_string(autoinscription_table[1].inscription), "@q1");
+    EXPECT_TRUE(std::equal(std::begin(levels), std::end(levels), std::begin(squelch_level)));
     EXPECT_EQ(ego_item_array[1].squelch, 0);
     EXPECT_EQ(ego_item_array[2].squelch, 1);
     EXPECT_EQ(ego_item_array[2].seen, 1);
