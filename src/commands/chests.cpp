@@ -23,6 +23,7 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "town/squelch.h"
 
 namespace {
 
@@ -97,6 +98,14 @@ bool open_chest(int index, int row, int col) {
   }
   trigger_chest_trap(index, row, col);
   drop_chest_contents(index, row, col);
+  // Opened chests are squelched: the emptied chest goes (when dropping its contents has not
+  // moved it in the object list).
+  const object_record *emptied = object_for_item(-index);
+  if (squelch_level[QUALITY_OPEN_CHESTS] == SQUELCH_OPENED_CHESTS && emptied && emptied->tval == TVAL_CHEST &&
+      emptied->row == row && emptied->col == col) {
+    print_message("空になった箱を破壊した。");
+    delete_object_by_index(index);
+  }
   return false;
 }
 

@@ -17,6 +17,7 @@
 #include "commands/target.h"
 #include "player/player.h"
 #include "support/format.h"
+#include "town/autoinscription.h"
 #include "town/squelch.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr int LAST_NOTED_LEVEL = 127;
 int identify_single_object(int item, object_record *object) {
   mark_kind_aware(object);
   mark_object_known(object);
-  player->pending_notice_flags |= notice_autoinscribe;
+  auto_inscribe_object(object);
 
   int verdict = 0;
   if (item < SLOT_WEAPON) verdict = squelch_verdict(object, 0, true);

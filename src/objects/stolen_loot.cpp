@@ -18,6 +18,7 @@
 #include "objects/place_objects.h"
 #include "player/player.h"
 #include "support/random.h"
+#include "town/squelch.h"
 
 namespace {
 
@@ -53,6 +54,34 @@ bool steal_gold(int m, int race) {
 
 }  // namespace
 
+void take_stolen_object(object_record *loot, int row, int col) {
+  char name[120];
+  build_object_name(name, sizeof name, loot, true, 0);
+  bool squelch_proof = false;
+  if (object_kind_is_squelched(loot)) {
+    if (!loot->artifact) {
+      print_message_format("%sを盗んだ。{自動破壊}", name);
+      return;
+    }
+    loot->discount = PSEUDO_ID_INDESTRUCTIBLE;
+    print_message_format("%sは自動破壊できない。", name);
+    squelch_proof = true;
+  }
+  if (!pack_has_room_for(loot)) {
+    print_message_format("ザックには%sを入れる隙間がない。", name);
+    print_message_format("%sは床に落ちた。", name);
+    add_to_floor_pile(row, col, loot);
+    return;
+  }
+  if (!squelch_proof) print_message_format("%sを盗んだ。", name);
+  const int slot = carry_into_pack(loot);
+  if (slot < 0) return;
+  char held[120];
+  build_object_name(held, sizeof held, object_for_item(slot), true, 3);
+  print_message_format(squelch_proof ? "%s(%c)を盗んだ。" : "%s(%c)を持っている。", held,
+                       inventory_index_to_letter(slot));
+}
+
 void generate_stolen_loot(int row, int col) {
   if (!grid_in_bounds(row, col)) return;
   const int m = grid_monster[row][col];
@@ -81,21 +110,7 @@ void generate_stolen_loot(int row, int col) {
     steal_gold(m, race);
   } else {
     learn_monster_drops(m, 1, 0);
-    char name[120];
-    build_object_name(name, sizeof name, &loot, true, 0);
-    if (pack_has_room_for(&loot)) {
-      print_message_format("%sを盗んだ。", name);
-      int slot = carry_into_pack(&loot);
-      if (slot >= 0) {
-        char held[120];
-        build_object_name(held, sizeof held, object_for_item(slot), true, 3);
-        print_message_format("%s(%c)を持っている。", held, inventory_index_to_letter(slot));
-      }
-    } else {
-      print_message_format("ザックには%sを入れる隙間がない。", name);
-      print_message_format("%sは床に落ちた。", name);
-      add_to_floor_pile(row, col, &loot);
-    }
+    take_stolen_object(&loot, row, col);
   }
   object_generation_level = static_cast<int16_t>(depth * scale / 10);
   if (player->recall_race == race) player->pending_window_flags |= window_monster_recall;

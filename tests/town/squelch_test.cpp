@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/grid_commands.h"
 #include "commands/movement_commands.h"
 #include "commands/options_menu.h"
 #include "data/flag_names.h"
 #include "data/library_paths.h"
+#include "data/monster_race.h"
 #include "data/startup_steps.h"
 #include "data/object_records.h"
 #include "data/world_records.h"
@@ -21,7 +23,10 @@
 #include "game/world.h"
 #include "interface/message_log.h"
 #include "interface/pref_file.h"
+#include "magic/identify.h"
+#include "monsters/place_monster.h"
 #include "objects/object.h"
+#include "objects/stolen_loot.h"
 #include "player/options.h"
 #include "player/pending_work.h"
 #include "player/player.h"
@@ -248,6 +253,79 @@ TEST_F(squelch_world, EveryPackSlotAndThePileUnderThePlayerAreInscribed) {
   EXPECT_EQ(inventory_slots[5].inscription, 0) << "an unaware kind is not inscribed";
   // The three inscriptions are told by one message repeated.
   EXPECT_EQ(messages(1)[0], name_of(inventory_slots[0]) + "に自動的に銘を刻んだ。 <3x>");
+}
+
+TEST_F(squelch_world, CarryingAndIdentifyingInscribeAtOnce) {
+  object_record potion = known(TVAL_POTION, 30);
+  ASSERT_TRUE(set_autoinscription(potion.kind, "@q1"));
+  const int slot = carry(potion);
+  EXPECT_STREQ(interned_string(inventory_slots[slot].inscription), "@q1") << "carrying inscribes";
+  EXPECT_EQ(messages(1)[0], name_of(inventory_slots[slot]) + "に自動的に銘を刻んだ。");
+
+  // A floor object away from the player, of a kind not yet aware.
+  object_record scroll = make_object(TVAL_SCROLL, 12);
+  object_kind_array[scroll.kind].aware = 0;
+  scroll.state &= ~OBJECT_STATE_KNOWN;
+  ASSERT_TRUE(set_autoinscription(scroll.kind, "@r1"));
+  const int index = drop_at(1, 1, scroll);
+  identify_single_object(-index, &object_list[index]);
+  EXPECT_STREQ(interned_string(object_list[index].inscription), "@r1") << "identifying inscribes";
+}
+
+TEST_F(squelch_world, StolenLootOfASquelchedKindIsDestroyedUnlessAnArtifact) {
+  for (int k = 1; k < game_limits->object_kind_count; k++) {
+    object_kind_array[k].aware = 1;
+    object_kind_array[k].pickup_state = KIND_SQUELCH;
+  }
+  int race = 0;
+  for (int r = 1; r < game_limits->monster_race_count - 1 && !race; r++) {
+    const uint32_t flags = monster_race_array[r].flags[0];
+    if ((flags & RF1_ONLY_ITEM) && !(flags & (RF1_DROP_CHEST | RF1_UNIQUE))) race = r;
+  }
+  ASSERT_NE(race, 0) << "a race whose loot is always an object";
+  ASSERT_TRUE(create_monster_on_grid(2, 4, race, true));
+  int destroyed = 0;
+  for (int theft = 0; theft < 10; theft++) {
+    generate_stolen_loot(2, 4);
+    destroyed += messages(1)[0].find("を盗んだ。{自動破壊}") != std::string::npos;
+  }
+  EXPECT_GT(destroyed, 0);
+  for (int s = 0; s <= SLOT_OVERFLOW; s++) {
+    if (!inventory_slots[s].kind) continue;
+    EXPECT_NE(inventory_slots[s].artifact, 0) << "only an artifact is kept";
+  }
+  EXPECT_EQ(first_object_at_grid(2, 4), nullptr);
+
+  object_record artifact = known(TVAL_POTION, 31);
+  artifact.artifact = 1;
+  const std::string name = name_of(artifact, 0);
+  take_stolen_object(&artifact, 2, 4);
+  int slot = -1;
+  for (int s = 0; s <= SLOT_OVERFLOW; s++)
+    if (inventory_slots[s].kind == artifact.kind && inventory_slots[s].artifact == 1) slot = s;
+  ASSERT_GE(slot, 0) << "the artifact is carried";
+  EXPECT_EQ(inventory_slots[slot].discount, PSEUDO_ID_INDESTRUCTIBLE);
+  const std::vector<std::string> told = messages(2);
+  EXPECT_EQ(told[0], name + "は自動破壊できない。");
+  EXPECT_EQ(told[1], name_of(inventory_slots[slot]) + "(" + std::string(1, 'a' + slot) + ")を盗んだ。");
+}
+
+TEST_F(squelch_world, AnOpenedChestGoesWhenOpenedChestsAreSquelched) {
+  for (const bool squelched : {false, true}) {
+    clear_all_objects();
+    squelch_level[QUALITY_OPEN_CHESTS] = squelched ? SQUELCH_OPENED_CHESTS : SQUELCH_NOTHING;
+    object_record chest = make_object(TVAL_CHEST, 1);
+    chest.pval = 0;  // nothing to pick or set off
+    chest.extra_type = 1;
+    drop_at(2, 4, chest);
+    player->command_direction = 6;
+    cmd_open();
+    bool chest_left = false;
+    for (const object_record *o = first_object_at_grid(2, 4); o; o = next_object_in_pile(o))
+      chest_left |= o->tval == TVAL_CHEST;
+    EXPECT_EQ(chest_left, !squelched);
+    EXPECT_EQ(message_logged("空になった箱を破壊した。"), squelched);
+  }
 }
 
 TEST_F(squelch_world, QualityMenuKeys) {
