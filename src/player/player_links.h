@@ -1,9 +1,5 @@
-// Links from the player code to what other modules own: the worn objects and the automatic
-// inscription of the pack and the floor.
-//
-// The worn objects (read from the inventory's equipment slots) are linked from the start; the
-// inscription's owner fills its hook when it is built. A null hook does nothing: no slot holds
-// an object and nothing is inscribed.
+// The link from the player code to the worn objects, read from the inventory's equipment slots
+// and linked from the start. A null hook does nothing: no slot holds an object.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +31,7 @@ extern player_links_record player_links;
 // when the kind has one.
 bool view_worn_object(int slot, equipment_slot_view *out);
 
-// Links the worn objects and leaves the inscription hook null.
+// Links the worn objects.
 void reset_player_links();
 
 // Points the interface layer's links (the options, the player's command fields, position,
