@@ -307,6 +307,23 @@ TEST(saved_lore, keeps_what_was_learned_of_a_race_but_not_flags_it_no_longer_has
   });
 }
 
+TEST(saved_kinds, keep_what_is_known_of_each_kind_and_its_squelch_state) {
+  run_in_game("", [] {
+    const int count = game_limits->object_kind_count;
+    object_kind &first = object_kind_array[1], &last = object_kind_array[count - 1];
+    first.aware = 1, first.tried = 0, first.seen = 1, first.pickup_state = KIND_SQUELCH;
+    last.aware = 0, last.tried = 1, last.seen = 0, last.pickup_state = KIND_PICKUP_ALWAYS;
+    const std::string image = encode_stream(write_saved_kinds);
+    first.aware = first.seen = first.pickup_state = 0;
+    last.tried = last.pickup_state = 0;
+    ASSERT_EQ(decode_stream(image, read_saved_kinds), 0);
+    EXPECT_EQ(first.aware + first.tried * 2 + first.seen * 4, 5);
+    EXPECT_EQ(first.pickup_state, KIND_SQUELCH);
+    EXPECT_EQ(last.aware + last.tried * 2 + last.seen * 4, 2);
+    EXPECT_EQ(last.pickup_state, KIND_PICKUP_ALWAYS);
+  });
+}
+
 TEST(saved_stores, the_home_keeps_all_it_holds_and_a_shop_no_more_than_its_shelves) {
   run_in_game("", [] {
     const int potion = first_kind_of(TVAL_POTION);
