@@ -45,8 +45,8 @@ bool is_return(int key) { return key == '\r' || key == '\n'; }
 
 bool view_basic_monster(int monster, level_monster_view *out) {
   *out = {};
-  if (monster <= 0 || !dungeon_links.view_monster) return false;
-  return dungeon_links.view_monster(static_cast<int16_t>(monster), out) && out->race;
+  if (monster <= 0) return false;
+  return view_level_monster(static_cast<int16_t>(monster), out) && out->race;
 }
 
 // What the look command tells of one object of the level's list.

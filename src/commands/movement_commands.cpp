@@ -9,6 +9,7 @@
 #include "dungeon/level_links.h"
 #include "interface/message_log.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "terminal/term.h"
@@ -30,8 +31,7 @@ int terrain_under_player() { return grid_terrain[player->row][player->col]; }
 
 bool is_visible_monster_at(int y, int x) {
   level_monster_view monster{};
-  return grid_monster[y][x] > 0 && dungeon_links.view_monster &&
-         dungeon_links.view_monster(grid_monster[y][x], &monster) && monster.race && monster.visible;
+  return grid_monster[y][x] > 0 && view_level_monster(grid_monster[y][x], &monster) && monster.race && monster.visible;
 }
 }  // namespace
 

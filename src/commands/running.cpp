@@ -7,6 +7,8 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 
@@ -31,16 +33,14 @@ bool shows_wall_terrain(int y, int x) {
 
 bool has_visible_monster(int y, int x) {
   level_monster_view monster{};
-  return grid_monster[y][x] > 0 && dungeon_links.view_monster &&
-         dungeon_links.view_monster(grid_monster[y][x], &monster) && monster.race && monster.visible;
+  return grid_monster[y][x] > 0 && view_level_monster(grid_monster[y][x], &monster) && monster.race && monster.visible;
 }
 
 bool has_marked_object(int y, int x) {
-  if (!dungeon_links.view_object) return false;
   int16_t index = grid_object[y][x];
   for (int guard = 0; index > 0 && guard < 10000; guard++) {
     level_object_view object{};
-    if (!dungeon_links.view_object(index, &object)) break;
+    if (!view_level_object(index, &object)) break;
     if (object.marked) return true;
     index = object.next;
   }

@@ -12,6 +12,7 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/view.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/memory.h"
@@ -22,17 +23,16 @@ sort_swap_function sort_swap_hook;
 namespace {
 bool view_monster(int monster, level_monster_view *out) {
   *out = {};
-  if (monster <= 0 || !dungeon_links.view_monster) return false;
-  return dungeon_links.view_monster(static_cast<int16_t>(monster), out) && out->race;
+  if (monster <= 0) return false;
+  return view_level_monster(static_cast<int16_t>(monster), out) && out->race;
 }
 
 bool grid_has_marked_object(int y, int x) {
-  if (!dungeon_links.view_object) return false;
   // A pile is walked through its links, with a bound in case they ever loop.
   int16_t index = grid_object[y][x];
   for (int guard = 0; index > 0 && guard < 10000; guard++) {
     level_object_view object{};
-    if (!dungeon_links.view_object(index, &object)) break;
+    if (!view_level_object(index, &object)) break;
     if (object.marked) return true;
     index = object.next;
   }

@@ -11,6 +11,7 @@
 #include "dungeon/map_display.h"
 #include "dungeon/view.h"
 #include "interface/keys.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 
@@ -114,14 +115,12 @@ bool grid_is_alterable(int y, int x) {
   if (code >= TERRAIN_SHOP_FIRST && code <= TERRAIN_SHOP_LAST) return false;
   if (code >= TERRAIN_PERMANENT_BUILDING && code <= TERRAIN_PERMANENT_EDGE) return false;
   if (code >= TERRAIN_UP_STAIRCASE && code <= TERRAIN_DOWN_SHAFT) return false;
-  if (dungeon_links.view_object) {
-    level_object_view object;
-    int guard = 0;
-    for (int16_t index = grid_object[y][x]; index > 0 && guard < 32768; guard++) {
-      if (!dungeon_links.view_object(index, &object)) break;
-      if (object.artifact) return false;
-      index = object.next;
-    }
+  level_object_view object;
+  int guard = 0;
+  for (int16_t index = grid_object[y][x]; index > 0 && guard < 32768; guard++) {
+    if (!view_level_object(index, &object)) break;
+    if (object.artifact) return false;
+    index = object.next;
   }
   return true;
 }

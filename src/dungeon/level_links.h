@@ -1,12 +1,13 @@
-// Links from the level code to what other modules own: the front end's display modes, what
-// the map and the view see of the object and monster lists, and the placement of objects and
-// monsters during generation. The level code wipes and deletes objects and monsters, places
-// traps and doors and forgets monster targets through the owners' own headers.
+// Links from the level code to what other modules own: the front end's display modes and the
+// placement of objects and monsters during generation, with the checks of a full list. The
+// level code sees, wipes and deletes objects and monsters, places traps and doors and forgets
+// monster targets through the owners' own headers; the views below are what it sees of one
+// object and one monster (objects/object.h, monsters/monster.h).
 //
 // Each owner points the data links at its own fields and fills the hooks when it starts.
 // Until then every data link points at private storage of this module (all zero), and a hook
-// left null does nothing: no object or monster is placed, a pile is empty and no monster is
-// visible. Generation, view and flow all work on their own in that state.
+// left null does nothing: no object or monster is placed. Generation, view and flow all work
+// on their own in that state.
 #pragma once
 
 #include <cstdint>
@@ -36,15 +37,12 @@ struct dungeon_links_record {
   uint8_t *bigtile_mode;                // every map grid takes two columns
 
   // --- Objects ----------------------------------------------------------------------------
-  bool (*view_object)(int16_t index, level_object_view *out);
   bool (*object_list_full)();           // the high-water mark reached the list size
   void (*place_random_object)(int y, int x, bool good, bool great, int drop_theme);
   void (*place_random_gold)(int y, int x);
   void (*place_quest_artifact)(int y, int x);
 
   // --- Monsters ---------------------------------------------------------------------------
-  int (*monster_high_water)();          // one past the highest slot in use
-  bool (*view_monster)(int16_t index, level_monster_view *out);
   bool (*monster_list_full)();
   bool (*place_random_monster_away_from_player)(int distance, bool asleep);
   bool (*place_random_monster_at)(int y, int x, bool asleep, bool with_company);

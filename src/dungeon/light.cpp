@@ -16,11 +16,10 @@ namespace {
 
 // Marks or unmarks every object of a grid's pile.
 void mark_pile(int y, int x, bool marked) {
-  if (!dungeon_links.view_object) return;
   level_object_view object;
   int guard = 0;
   for (int16_t index = grid_object[y][x]; index > 0 && guard < 32768; guard++) {
-    if (!dungeon_links.view_object(index, &object)) break;
+    if (!view_level_object(index, &object)) break;
     mark_level_object(index, marked);
     index = object.next;
   }

@@ -13,6 +13,7 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "interface/screen_text.h"
+#include "monsters/monster.h"
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -70,14 +71,12 @@ void draw_glyph_at_grid(char ch, uint8_t attr, int y, int x) {
 void remember_grid(int y, int x) {
   uint16_t &info = grid_info[y][x];
   if (!(info & GRID_SEEN)) return;
-  if (dungeon_links.view_object) {
-    level_object_view object;
-    int guard = 0;
-    for (int16_t index = grid_object[y][x]; index > 0 && guard < 32768; guard++) {
-      if (!dungeon_links.view_object(index, &object)) break;
-      mark_level_object(index, true);
-      index = object.next;
-    }
+  level_object_view object;
+  int guard = 0;
+  for (int16_t index = grid_object[y][x]; index > 0 && guard < 32768; guard++) {
+    if (!view_level_object(index, &object)) break;
+    mark_level_object(index, true);
+    index = object.next;
   }
   if (info & GRID_REMEMBERED) return;
   if (grid_terrain[y][x] > TERRAIN_HIDDEN_TRAP) {
@@ -176,9 +175,9 @@ void draw_reduced_level_map(int *player_row, int *player_col) {
         }
       }
       int16_t m = grid_monster[i][j];
-      if (!matched && m > 0 && dungeon_links.view_monster) {
+      if (!matched && m > 0) {
         level_monster_view monster;
-        if (dungeon_links.view_monster(m, &monster) && monster.visible && !monster.mimic_kind &&
+        if (view_level_monster(m, &monster) && monster.visible && !monster.mimic_kind &&
             monster_race_array && game_limits && monster.race > 0 &&
             monster.race < game_limits->monster_race_count) {
           int level_rank = monster_race_array[monster.race].level - (2 * player->char_level) / 3 + 20;

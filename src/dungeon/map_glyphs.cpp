@@ -7,6 +7,8 @@
 #include "data/world_records.h"
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
+#include "monsters/monster.h"
+#include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -155,7 +157,7 @@ inline uint8_t random_color() { return (uint8_t)(random_below(15) + 1); }
 // The object part of a grid's glyph: the first marked object, the squelch mark or the pile
 // mark. Leaves the glyph alone when no marked object lies there.
 void apply_pile_glyph(int y, int x, bool dump, uint8_t *attr, char *ch) {
-  if (!dungeon_links.view_object || grid_object[y][x] <= 0) return;
+  if (grid_object[y][x] <= 0) return;
   bool show_piles = is_option_on(OPT_SHOW_PILES);
   bool mark_squelch = is_option_on(OPT_MARK_SQUELCH_ITEMS);
   bool squelch_mark = false, unsquelched_shown = false;
@@ -163,7 +165,7 @@ void apply_pile_glyph(int y, int x, bool dump, uint8_t *attr, char *ch) {
   level_object_view object;
   int guard = 0;
   for (int16_t index = grid_object[y][x]; index > 0 && guard < 32768; guard++) {
-    if (!dungeon_links.view_object(index, &object)) break;
+    if (!view_level_object(index, &object)) break;
     index = object.next;
     if (!object.marked) continue;
     if (player_hallucinates()) {
@@ -198,9 +200,8 @@ void apply_pile_glyph(int y, int x, bool dump, uint8_t *attr, char *ch) {
 
 // The monster part of a grid's glyph.
 void apply_monster_glyph(int16_t m, bool dump, uint8_t *attr, char *ch) {
-  if (!dungeon_links.view_monster) return;
   level_monster_view monster;
-  if (!dungeon_links.view_monster(m, &monster) || !monster.race || !monster.visible) return;
+  if (!view_level_monster(m, &monster) || !monster.race || !monster.visible) return;
   const monster_race *race = race_record(monster.race);
   if (!race) return;
   uint8_t under_attr = *attr;

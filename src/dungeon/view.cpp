@@ -7,6 +7,7 @@
 #include "dungeon/grid.h"
 #include "dungeon/level_links.h"
 #include "dungeon/map_display.h"
+#include "monsters/monster.h"
 #include "player/player.h"
 #include "support/format.h"
 
@@ -214,11 +215,11 @@ void recompute_player_view() {
   int player_key = make_grid_key(py, px);
 
   // Monsters that carry light light their 3x3 surroundings.
-  if (dungeon_links.monster_high_water && dungeon_links.view_monster) {
-    int limit = dungeon_links.monster_high_water();
+  {
+    const int limit = monster_list_high_water;
     level_monster_view monster;
     for (int m = 1; m < limit; m++) {
-      if (!dungeon_links.view_monster((int16_t)m, &monster) || !monster.race ||
+      if (!view_level_monster((int16_t)m, &monster) || !monster.race ||
           !monster.has_light)
         continue;
       for (int y = monster.row - 1; y <= monster.row + 1; y++) {

@@ -235,21 +235,6 @@ bool monster_grid(int m, int *row, int *col) {
 
 namespace {
 
-int high_water() { return monster_list_high_water; }
-
-bool view_level_monster(int16_t index, level_monster_view *out) {
-  const monster_record *monster = live_monster(index);
-  if (!monster) return false;
-  const monster_race &race = monster_race_array[monster->race];
-  out->race = monster->race;
-  out->row = monster->row;
-  out->col = monster->col;
-  out->visible = monster->visible != 0;
-  out->has_light = race_has(race, 1, RF2_HAS_LITE);
-  out->mimic_kind = monster->mimic_kind;
-  return true;
-}
-
 bool list_full() { return monster_list_high_water >= monster_list_size; }
 
 // A vault monster standing on a floor object that is not gold takes it; the object stays on
@@ -268,9 +253,20 @@ void takes_floor_object(int y, int x) {
 
 }  // namespace
 
+bool view_level_monster(int16_t index, level_monster_view *out) {
+  const monster_record *monster = live_monster(index);
+  if (!monster) return false;
+  const monster_race &race = monster_race_array[monster->race];
+  out->race = monster->race;
+  out->row = monster->row;
+  out->col = monster->col;
+  out->visible = monster->visible != 0;
+  out->has_light = race_has(race, 1, RF2_HAS_LITE);
+  out->mimic_kind = monster->mimic_kind;
+  return true;
+}
+
 void link_monsters() {
-  dungeon_links.monster_high_water = high_water;
-  dungeon_links.view_monster = view_level_monster;
   dungeon_links.monster_list_full = list_full;
   dungeon_links.place_random_monster_away_from_player = place_random_monster_away_from_player;
   dungeon_links.place_random_monster_at = place_random_monster_at;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+struct level_monster_view;
 struct object_record;
 
 // --- State bits (monster_record::state) ---------------------------------------------------
@@ -126,8 +127,11 @@ int16_t give_object_to_monster(int m, const object_record *object);
 // permanent only for a PASS_WALL race, or a KILL_WALL race when it may dig.
 bool grid_open_for_monster(int race, int y, int x, bool allow_occupied, bool may_dig);
 
-// Fills the links through which the object list, the level code and the player code see
-// the monsters.
+// One monster as the map and the view need it; false for a slot naming none.
+bool view_level_monster(int16_t index, level_monster_view *out);
+
+// Fills the links through which level generation places monsters and asks whether the list
+// is full.
 void link_monsters();
 
 // The name of a monster for messages (build_monster_name in its plain mode).

@@ -17,6 +17,8 @@
 
 #include "player/player.h"
 
+struct level_object_view;
+
 // --- Object classes (tval) the code relies on ---------------------------------------------
 enum tval_number : uint8_t {
   TVAL_SKELETON = 1,
@@ -151,6 +153,8 @@ void unlink_object_from_pile(int index);
 void delete_object_by_index(int index);
 // Deletes the whole pile of a grid inside the level; a grid outside is ignored.
 void delete_grid_pile(int row, int col);
+// One object of a floor pile as the map and the view need it; false for an index naming none.
+bool view_level_object(int16_t index, level_object_view *out);
 // Sets or clears the seen mark of a listed object (an index naming none is let be).
 void mark_level_object(int16_t index, bool marked);
 // Deletes the entry when it holds an object whose number has fallen to 0.

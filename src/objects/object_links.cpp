@@ -12,7 +12,18 @@ namespace {
 
 bool valid_entry(int index) { return object_list && index > 0 && index < object_list_size; }
 
-// One object of a floor pile, as the map and the view need it.
+bool object_list_is_full() { return object_list_high_water >= object_list_size; }
+
+// The inscription of the object in an equipment slot, for the command reader's check.
+const char *worn_inscription(int slot) {
+  if (slot < SLOT_WEAPON || slot >= INVENTORY_SLOT_COUNT) return nullptr;
+  const object_record &object = inventory_slots[slot];
+  if (!object.kind || !object.inscription) return nullptr;
+  return interned_string(object.inscription);
+}
+
+}  // namespace
+
 bool view_level_object(int16_t index, level_object_view *out) {
   if (!valid_entry(index)) return false;
   const object_record &o = object_list[index];
@@ -27,24 +38,11 @@ bool view_level_object(int16_t index, level_object_view *out) {
   return true;
 }
 
-bool object_list_is_full() { return object_list_high_water >= object_list_size; }
-
-// The inscription of the object in an equipment slot, for the command reader's check.
-const char *worn_inscription(int slot) {
-  if (slot < SLOT_WEAPON || slot >= INVENTORY_SLOT_COUNT) return nullptr;
-  const object_record &object = inventory_slots[slot];
-  if (!object.kind || !object.inscription) return nullptr;
-  return interned_string(object.inscription);
-}
-
-}  // namespace
-
 void mark_level_object(int16_t index, bool marked) {
   if (valid_entry(index)) object_list[index].marked = marked ? 1 : 0;
 }
 
 void link_objects() {
-  dungeon_links.view_object = view_level_object;
   dungeon_links.object_list_full = object_list_is_full;
   interface_links.equipment_inscription = worn_inscription;
 }

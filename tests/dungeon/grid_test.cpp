@@ -1,5 +1,7 @@
 // Grid queries: distance, depth, line of sight, the terrain setter and its bookkeeping,
 // alterable grids and interrupting the player.
+#include "data/object_records.h"
+#include "testing/world/scoped_lists.h"
 #include "dungeon_fixture.h"
 
 namespace {
@@ -104,19 +106,13 @@ TEST_F(TerrainSetter, RemembersOnlyOnceTheLevelIsReady) {
   EXPECT_TRUE(has(2, 2, GRID_REMEMBERED));
 }
 
-// A pile of two objects for the hooks: object 2 on top, object 1 under it.
-bool artifact_in_pile = false;
-bool view_two_objects(int16_t index, level_object_view *out) {
-  *out = level_object_view{};
-  out->kind = 5;
-  out->next = index == 2 ? 1 : 0;
-  out->artifact = index == 1 && artifact_in_pile;
-  return index == 1 || index == 2;
-}
-
 TEST_F(TerrainSetter, AlterableGrids) {
   open_level(6, 6);
-  dungeon_links.view_object = view_two_objects;
+  // A blank kind table for a pile of two objects of the test's own lists.
+  object_kind kinds[8] = {};
+  object_kind *const saved_kinds = object_kind_array;
+  object_kind_array = kinds;
+  scoped_level_lists lists;
   struct {
     int code;
     bool alterable;
@@ -130,11 +126,12 @@ TEST_F(TerrainSetter, AlterableGrids) {
     EXPECT_EQ(grid_is_alterable(2, 2), c.alterable) << c.code;
   }
   set_grid_terrain(2, 2, TERRAIN_FLOOR);
-  grid_object[2][2] = 2;
-  artifact_in_pile = false;
+  const int under = scoped_level_lists::add_floor_object(2, 2, 5);
+  scoped_level_lists::add_floor_object(2, 2, 5);
   EXPECT_TRUE(grid_is_alterable(2, 2));
-  artifact_in_pile = true;  // the artifact lies under the top object
+  object_list[under].artifact = 1;  // the artifact lies under the top object
   EXPECT_FALSE(grid_is_alterable(2, 2));
+  object_kind_array = saved_kinds;
 }
 
 class Interrupt : public DungeonTest {};

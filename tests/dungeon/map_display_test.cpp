@@ -3,6 +3,7 @@
 // reduced map and big tiles.
 #include <set>
 
+#include "testing/world/scoped_lists.h"
 #include "data/flag_names.h"
 #include "data_fixture.h"
 #include "dungeon/map_display.h"
@@ -201,27 +202,7 @@ TEST_F(MapDisplay, DungeonLevelShowsSeenAndRememberedGrids) {
   (void)torchlit;
 }
 
-// A pile for the glyph rules: objects 1 (kind 30), 2 (kind 31); the squelch marks and the
-// marks are set per test.
-bool squelched[3], marked[3];
-bool view_pile(int16_t index, level_object_view *out) {
-  if (index < 1 || index > 2) return false;
-  *out = level_object_view{};
-  out->kind = (int16_t)(29 + index);
-  out->next = index == 1 ? 2 : 0;
-  out->marked = marked[index];
-  out->shows_squelch_mark = squelched[index];
-  return true;
-}
-
 int16_t clear_race = 1;
-bool view_clear_monster(int16_t index, level_monster_view *out) {
-  *out = level_monster_view{};
-  if (index != 1) return false;
-  out->race = clear_race;
-  out->visible = true;
-  return true;
-}
 
 class GlyphRules : public MapDisplay {
  protected:
@@ -272,8 +253,12 @@ TEST_F(GlyphRules, TerrainAsRememberedAndSeen) {
 }
 
 TEST_F(GlyphRules, PilesAndSquelchMarks) {
-  dungeon_links.view_object = view_pile;
-  grid_object[3][5] = 1;
+  // A pile of the test's own lists: object 1 (kind 30) on top of object 2 (kind 31); a kind
+  // shows the squelch mark when it is known and set to squelch.
+  scoped_level_lists lists;
+  const int second = scoped_level_lists::add_floor_object(3, 5, 31);
+  const int first = scoped_level_lists::add_floor_object(3, 5, 30);
+  const object_kind saved_kinds[2] = {object_kind_array[30], object_kind_array[31]};
   grid_info[3][5] |= GRID_SEEN;
   uint8_t a;
   char c;
@@ -289,10 +274,11 @@ TEST_F(GlyphRules, PilesAndSquelchMarks) {
   };
   set_option(OPT_MARK_SQUELCH_ITEMS, true);
   for (const auto &t : cases) {
-    marked[1] = t.marked1;
-    marked[2] = t.marked2;
-    squelched[1] = t.squelch1;
-    squelched[2] = t.squelch2;
+    object_list[first].marked = t.marked1;
+    object_list[second].marked = t.marked2;
+    object_kind_array[30].aware = object_kind_array[31].aware = 1;
+    object_kind_array[30].pickup_state = t.squelch1 ? KIND_SQUELCH : KIND_PICKUP_NONE;
+    object_kind_array[31].pickup_state = t.squelch2 ? KIND_SQUELCH : KIND_PICKUP_NONE;
     set_option(OPT_SHOW_PILES, t.show_piles);
     glyph(3, 5, &a, &c);
     switch (t.shows) {
@@ -310,11 +296,17 @@ TEST_F(GlyphRules, PilesAndSquelchMarks) {
         EXPECT_EQ(a, kind_attr(t.shows));
     }
   }
+  object_kind_array[30] = saved_kinds[0];
+  object_kind_array[31] = saved_kinds[1];
 }
 
 TEST_F(GlyphRules, MonstersAndThePlayer) {
-  dungeon_links.view_monster = view_clear_monster;
-  grid_monster[3][6] = 1;
+  scoped_level_lists lists;
+  monster_record seen{};
+  seen.race = clear_race;
+  const int m = install_monster_record(3, 6, &seen);
+  ASSERT_GT(m, 0);
+  monster_list[m].visible = 1;
   grid_info[3][6] |= GRID_SEEN;
   uint32_t saved = monster_race_array[clear_race].flags[0];
   monster_race_array[clear_race].flags[0] |= RF1_ATTR_CLEAR | RF1_CHAR_CLEAR;
@@ -345,6 +337,7 @@ TEST_F(GlyphRules, MonstersAndThePlayer) {
   set_option(OPT_HIDDEN_PLAYER, true);
   glyph(player->row, player->col, &a, &c);
   EXPECT_NE(c, '@');
+  delete_monster_by_index(m);  // the race's count as it was
 }
 
 TEST_F(GlyphRules, MultiHuedColors) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <map>
 
+#include "data/monster_race.h"
+#include "testing/world/scoped_lists.h"
 #include "dungeon_fixture.h"
 #include "support/random.h"
 #include "testing/random_sequence.h"
@@ -294,18 +296,6 @@ TEST_F(View, LitRoomWallsSeenFromInsideOnly) {
   EXPECT_FALSE(has(3, 2, GRID_SEEN));
 }
 
-// One light-carrying monster at (4, 12).
-bool view_light_monster(int16_t index, level_monster_view *out) {
-  *out = level_monster_view{};
-  if (index != 1) return false;
-  out->race = 7;
-  out->row = 4;
-  out->col = 12;
-  out->visible = true;
-  out->has_light = true;
-  return true;
-}
-int two_slots() { return 2; }
 
 TEST_F(View, LightCarryingMonstersLightTheirSurroundings) {
   draw_level({
@@ -317,9 +307,15 @@ TEST_F(View, LightCarryingMonstersLightTheirSurroundings) {
       "#################",
   });
   place_player(3, 4);
-  grid_monster[4][12] = 1;
-  dungeon_links.monster_high_water = two_slots;
-  dungeon_links.view_monster = view_light_monster;
+  // One light-carrying monster at (4, 12), of a race of the test's own.
+  monster_race races[8] = {};
+  races[7].flags[1] = RF2_HAS_LITE;
+  monster_race *const saved_races = monster_race_array;
+  monster_race_array = races;
+  scoped_level_lists lists;
+  monster_record lit{};
+  lit.race = 7;
+  ASSERT_GT(install_monster_record(4, 12, &lit), 0);
   player->light_radius = 1;
   recompute_player_view();
   for (int y = 3; y <= 5; y++)
@@ -332,6 +328,8 @@ TEST_F(View, LightCarryingMonstersLightTheirSurroundings) {
   set_grid_terrain(5, 8, TERRAIN_GRANITE);
   recompute_player_view();
   EXPECT_FALSE(has(4, 12, GRID_SEEN));
+  clear_all_monsters();
+  monster_race_array = saved_races;
 }
 
 TEST_F(View, ClearingTheViewForgetsEveryViewBit) {

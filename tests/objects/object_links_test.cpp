@@ -20,17 +20,17 @@ TEST_F(ObjectLinks, TheLevelSeesFloorPilesAndTheirMarks) {
   int quest = place(KIND_WAND, 3, 3), wand = place(KIND_WAND, 3, 3);
   object_list[quest].state |= OBJECT_STATE_QUEST_ITEM;
   level_object_view view{};
-  ASSERT_TRUE(dungeon_links.view_object(static_cast<int16_t>(wand), &view));
+  ASSERT_TRUE(view_level_object(static_cast<int16_t>(wand), &view));
   EXPECT_EQ(view.kind, KIND_WAND);
   EXPECT_EQ(view.next, quest);
   EXPECT_FALSE(view.marked);
   EXPECT_TRUE(view.shows_squelch_mark);
   mark_level_object(static_cast<int16_t>(wand), true);
   EXPECT_EQ(object_list[wand].marked, 1);
-  ASSERT_TRUE(dungeon_links.view_object(static_cast<int16_t>(quest), &view));
+  ASSERT_TRUE(view_level_object(static_cast<int16_t>(quest), &view));
   EXPECT_FALSE(view.shows_squelch_mark);  // a quest item never shows it
-  EXPECT_FALSE(dungeon_links.view_object(0, &view));
-  EXPECT_FALSE(dungeon_links.view_object(static_cast<int16_t>(object_list_size), &view));
+  EXPECT_FALSE(view_level_object(0, &view));
+  EXPECT_FALSE(view_level_object(static_cast<int16_t>(object_list_size), &view));
 
   EXPECT_FALSE(dungeon_links.object_list_full());
   object_list_high_water = static_cast<int16_t>(object_list_size);

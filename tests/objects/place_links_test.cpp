@@ -14,8 +14,7 @@ TEST(PlaceLinks, TheObjectListStartUpStepFillsThePlacementHooks) {
   EXPECT_EQ(dungeon_links.place_random_object, &place_random_object);
   EXPECT_EQ(dungeon_links.place_random_gold, &place_random_gold);
   EXPECT_EQ(dungeon_links.place_quest_artifact, &place_quest_artifact);
-  // The object list's own links for the level code.
-  EXPECT_NE(dungeon_links.view_object, nullptr);
+  // The object list's own link for the level code.
   EXPECT_NE(dungeon_links.object_list_full, nullptr);
   free_object_list();
   reset_dungeon_links();
