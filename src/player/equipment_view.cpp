@@ -1,9 +1,10 @@
 // What the player code sees of a worn object: the equipment slots of the inventory.
+#include "player/equipment_view.h"
+
 #include "data/object_records.h"
 #include "data/world_records.h"
 #include "objects/object.h"
 #include "objects/object_flags.h"
-#include "player/player_links.h"
 
 namespace {
 

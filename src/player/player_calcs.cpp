@@ -11,7 +11,7 @@
 #include "interface/prompts.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
+#include "player/equipment_view.h"
 #include "player/player_tables.h"
 #include "player/race_class.h"
 #include "player/sidebar.h"
@@ -72,8 +72,7 @@ void copy_ability_flags(uint32_t f2, uint32_t f3) {
 
 bool equipment_in(int slot, equipment_slot_view *view) {
   *view = equipment_slot_view{};
-  return player_links.view_equipment_slot && player_links.view_equipment_slot(slot, view) &&
-         view->kind != 0;
+  return view_worn_object(slot, view) && view->kind != 0;
 }
 
 int spell_stat_index() {

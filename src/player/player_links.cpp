@@ -1,4 +1,4 @@
-// The links from the player code to other modules, and its links into the interface layer.
+// The player code's links into the interface layer.
 #include "player/player_links.h"
 
 #include "interface/keys.h"
@@ -6,20 +6,6 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "player/race_class.h"
-
-namespace {
-
-player_links_record level_code_links() {
-  player_links_record links{};
-  links.view_equipment_slot = view_worn_object;
-  return links;
-}
-
-}  // namespace
-
-player_links_record player_links = level_code_links();
-
-void reset_player_links() { player_links = level_code_links(); }
 
 void link_player_and_options() {
   player_record &p = *player;

@@ -11,7 +11,7 @@
 #include "monsters/monster.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
+#include "player/equipment_view.h"
 #include "player/race_class.h"
 #include "support/format.h"
 #include "terminal/term.h"
@@ -177,8 +177,7 @@ void draw_sidebar_equipment_symbols() {
   if (*dungeon_links.bigtile_mode) return;
   for (int slot = SLOT_WEAPON; slot < INVENTORY_SLOT_COUNT; slot++) {
     equipment_slot_view o{};
-    const bool worn = player_links.view_equipment_slot &&
-                      player_links.view_equipment_slot(slot, &o) && o.kind != 0;
+    const bool worn = view_worn_object(slot, &o) && o.kind != 0;
     if (worn) put_term_char(slot - SLOT_WEAPON, ROW_EQUIPMENT, o.symbol_attr, o.symbol_char);
     else put_term_char(slot - SLOT_WEAPON, ROW_EQUIPMENT, COLOR_WHITE, ' ');
   }

@@ -119,7 +119,6 @@
 #include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "player/timed_effects.h"
 #include "savefile/save_stream.h"
 #include "savefile/savefile.h"

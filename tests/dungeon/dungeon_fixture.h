@@ -16,7 +16,6 @@
 #include "game/game_state.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 
 class DungeonTest : public ::testing::Test {
  protected:
@@ -27,7 +26,6 @@ class DungeonTest : public ::testing::Test {
       tables_built = true;
     }
     reset_dungeon_links();
-    reset_player_links();
     init_options();
     *player = player_record{};
     level_ready = 0;

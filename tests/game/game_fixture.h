@@ -32,7 +32,6 @@
 #include "objects/object_name.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/random.h"
 #include "terminal/memory_term.h"
 #include "terminal/term.h"

@@ -27,7 +27,6 @@
 #include "objects/place_links.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/random.h"
 #include "terminal/memory_term.h"
 #include "testing/key_reader_state.h"

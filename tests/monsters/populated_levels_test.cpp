@@ -14,7 +14,6 @@
 #include "objects/object.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "shipped_data.h"
 #include "support/random.h"
 #include "testing/random_sequence.h"
@@ -35,8 +34,7 @@ class PopulatedLevels : public ::testing::Test {
       r.max_alive = (r.flags[0] & RF1_UNIQUE) ? 1 : 100;
     }
     reset_dungeon_links();
-    reset_player_links();
-      init_object_list();
+    init_object_list();
     init_monster_list();
     link_objects();
     link_monsters();
@@ -49,7 +47,6 @@ class PopulatedLevels : public ::testing::Test {
     free_monster_list();
     free_object_list();
     reset_dungeon_links();
-    reset_player_links();
     level_ready = 0;
     clear_level_grids();
   }

@@ -4,6 +4,7 @@
 #include "data/flag_names.h"
 #include "data/object_records.h"
 #include "objects/object.h"
+#include "player/equipment_view.h"
 #include "player_fixture.h"
 
 namespace {
@@ -17,7 +18,6 @@ class WornObjects : public PlayerTest {
 
   void SetUp() override {
     PlayerTest::SetUp();
-    player_links.view_equipment_slot = view_worn_object;
     std::memset(inventory_slots, 0, sizeof inventory_slots);
     limits.object_kind_count = 4;
     limits.artifact_count = 2;

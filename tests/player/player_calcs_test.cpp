@@ -26,7 +26,7 @@ struct bonus_case {
   int expected;
 };
 
-equipment_slot_view with_pval(equipment_slot_view o, int flag_word, uint32_t flags, int pval) {
+worn_object with_pval(worn_object o, int flag_word, uint32_t flags, int pval) {
   o.flags[flag_word] |= flags;
   o.pval = static_cast<int16_t>(pval);
   return o;
@@ -95,37 +95,37 @@ TEST_F(PlayerCalcs, BonusesFromEquipmentAndEffects) {
          player->infravision_turns = 10;
        }, [] { return int{player->infravision}; }, 5},
       {"known armor: true bonus", [&](PlayerTest &) {
-         equipment_slot_view o = worn(36, 1, 80);
+         worn_object o = worn(36, 1, 80);
          o.armor = 10, o.to_ac = 5;
          wear(SLOT_BODY, o);
        }, to_ac, 5},
       {"known armor: shown bonus", [&](PlayerTest &) {
-         equipment_slot_view o = worn(36, 1, 80);
+         worn_object o = worn(36, 1, 80);
          o.armor = 10, o.to_ac = 5;
          wear(SLOT_BODY, o);
        }, shown_to_ac, 5},
       {"unknown armor: bonus not shown", [&](PlayerTest &) {
-         equipment_slot_view o = worn(36, 1, 80);
+         worn_object o = worn(36, 1, 80);
          o.armor = 10, o.to_ac = 5, o.known = false;
          wear(SLOT_BODY, o);
        }, shown_to_ac, 0},
       {"unknown armor: base armor shown", [&](PlayerTest &) {
-         equipment_slot_view o = worn(36, 1, 80);
+         worn_object o = worn(36, 1, 80);
          o.armor = 10, o.to_ac = 5, o.known = false;
          wear(SLOT_BODY, o);
        }, [] { return int{player->shown_ac}; }, 10},
       {"ring of slaying adds to-hit", [&](PlayerTest &) {
-         equipment_slot_view o = worn(45, 2);
+         worn_object o = worn(45, 2);
          o.to_hit = 3, o.to_dam = 4;
          wear(SLOT_RIGHT_RING, o);
        }, to_hit, 3},
       {"ring of slaying adds to-dam", [&](PlayerTest &) {
-         equipment_slot_view o = worn(45, 2);
+         worn_object o = worn(45, 2);
          o.to_hit = 3, o.to_dam = 4;
          wear(SLOT_RIGHT_RING, o);
        }, to_dam, 4},
       {"a weapon's own to-hit is not a general bonus", [&](PlayerTest &) {
-         equipment_slot_view o = worn(21, 1, 50);
+         worn_object o = worn(21, 1, 50);
          o.to_hit = 7;
          wear(SLOT_WEAPON, o);
        }, to_hit, 0},
@@ -205,7 +205,7 @@ TEST_F(PlayerCalcs, BaseNoiseFallsWithStealth) {
       {0, 2000}, {1, 1600}, {4, 819}, {8, 335}, {16, 54}, {17, 50}, {30, 50},
   };
   for (auto c : cases) {
-    fixture_equipment[SLOT_CLOAK] = with_pval(worn(35, 1), 0, TR1_STEALTH, c.stealth - 1);
+    wear(SLOT_CLOAK, with_pval(worn(35, 1), 0, TR1_STEALTH, c.stealth - 1));
     player->skill_stealth = -1;  // force a change
     calc_bonuses();
     ASSERT_EQ(player->skill_stealth, c.stealth);
@@ -249,7 +249,7 @@ TEST_F(PlayerCalcs, BlowsByStatsLevelAndWeight) {
   EXPECT_EQ(player->to_hit, -10);
   EXPECT_EQ(player->shown_to_hit, -10);
 
-  fixture_equipment[SLOT_WEAPON] = equipment_slot_view{};
+  take_off(SLOT_WEAPON);
   calc_bonuses();
   EXPECT_EQ(player->blows, 1);
   EXPECT_FALSE(player->weapon_too_heavy);
@@ -319,7 +319,7 @@ TEST_F(PlayerCalcs, EncumbranceMessagesOutsideTheLevelSetUp) {
   int m = mark();
   wear(SLOT_WEAPON, worn(23, 1, 150));  // 15 pounds, wield limit 10
   calc_bonuses();
-  fixture_equipment[SLOT_WEAPON] = equipment_slot_view{};
+  take_off(SLOT_WEAPON);
   calc_bonuses();
   wear(SLOT_WEAPON, worn(23, 1, 150));
   calc_bonuses();
@@ -335,11 +335,11 @@ TEST_F(PlayerCalcs, EncumbranceMessagesOutsideTheLevelSetUp) {
   // The same changes while the level is being set up are silent.
   m = mark();
   quiet_recalc_count = 1;
-  fixture_equipment[SLOT_WEAPON] = equipment_slot_view{};
+  take_off(SLOT_WEAPON);
   player->stat_cur[STAT_STR] = 10;
   wear(SLOT_WEAPON, worn(23, 1, 150));
   calc_bonuses();
-  fixture_equipment[SLOT_WEAPON] = equipment_slot_view{};
+  take_off(SLOT_WEAPON);
   calc_bonuses();
   EXPECT_TRUE(messages_since(m).empty());
 }
@@ -381,21 +381,21 @@ TEST_F(PlayerCalcs, ChangesRequestTheirWork) {
 
 TEST_F(PlayerCalcs, LightRadius) {
   auto light = [](int sval, int timeout, int pval = 0, uint32_t f2 = 0) {
-    equipment_slot_view o = PlayerTest::worn(39, static_cast<uint8_t>(sval));
+    worn_object o = PlayerTest::worn(39, static_cast<uint8_t>(sval));
     o.timeout = static_cast<int16_t>(timeout);
     o.pval = static_cast<int16_t>(pval);
     o.flags[1] = f2;
     return o;
   };
-  equipment_slot_view artifact = light(2, 0);
+  worn_object artifact = light(2, 0);
   artifact.artifact = true;
   struct {
     const char *name;
-    equipment_slot_view light;
+    worn_object light;
     bool lit_ring, glowing_race, running;
     int radius;
   } cases[] = {
-      {"nothing", equipment_slot_view{}, false, false, false, 0},
+      {"nothing", worn_object{}, false, false, false, 0},
       {"torch", light(0, 100), false, false, false, 1},
       {"burnt-out torch", light(0, 0), false, false, false, 0},
       {"lantern", light(1, 100), false, false, false, 2},
@@ -406,13 +406,12 @@ TEST_F(PlayerCalcs, LightRadius) {
       {"artifact light", artifact, false, false, false, 3},
       {"other light kind", light(5, 100), false, false, false, 0},
       {"torch and a lit ring", light(0, 100), true, false, false, 2},
-      {"glowing race in the dark", equipment_slot_view{}, false, true, false, 1},
+      {"glowing race in the dark", worn_object{}, false, true, false, 1},
       {"running with reduced light", light(1, 100), false, false, true, 1},
   };
   for (auto c : cases) {
-    fixture_equipment[SLOT_LIGHT] = c.light;
-    fixture_equipment[SLOT_LEFT_RING] =
-        c.lit_ring ? with_pval(worn(45, 3), 2, TR3_LITE, 0) : equipment_slot_view{};
+    wear(SLOT_LIGHT, c.light);
+    wear(SLOT_LEFT_RING, c.lit_ring ? with_pval(worn(45, 3), 2, TR3_LITE, 0) : worn_object{});
     race.flags[2] = c.glowing_race ? TR3_LITE : 0;
     player->running = c.running;
     set_option(OPT_VIEW_REDUCE_LITE, c.running);
@@ -465,7 +464,7 @@ TEST_F(PlayerCalcs, MaximumManaByBooksGlovesAndArmor) {
   player->char_level = 5;
   player->stat_index[STAT_INT] = 15;  // 190 per casting level
   auto gloves = [](uint32_t f1, uint32_t f3, int pval) {
-    equipment_slot_view o = PlayerTest::worn(31, 1, 10);
+    worn_object o = PlayerTest::worn(31, 1, 10);
     o.flags[0] = f1, o.flags[2] = f3, o.pval = static_cast<int16_t>(pval);
     return o;
   };
@@ -473,28 +472,28 @@ TEST_F(PlayerCalcs, MaximumManaByBooksGlovesAndArmor) {
     const char *name;
     int book;
     uint32_t class_flags;
-    equipment_slot_view hands;
+    worn_object hands;
     int body_weight;
     int mana;
     bool gloves_hamper, armor_hampers;
   } cases[] = {
-      {"magic books", 90, 0, equipment_slot_view{}, 0, 5 * 190 / 70 + 1, false, false},
-      {"prayer books", 91, 0, equipment_slot_view{}, 0, 5 * 190 / 100 + 1, false, false},
+      {"magic books", 90, 0, worn_object{}, 0, 5 * 190 / 70 + 1, false, false},
+      {"prayer books", 91, 0, worn_object{}, 0, 5 * 190 / 100 + 1, false, false},
       {"gloves of a mage", 90, CF_CUMBER_GLOVE, gloves(0, 0, 0), 0, 14 * 3 / 4, true, false},
       {"gloves of free action", 90, CF_CUMBER_GLOVE, gloves(0, TR3_FREE_ACT, 0), 0, 14, false, false},
       {"gloves of dexterity", 90, CF_CUMBER_GLOVE, gloves(TR1_DEX, 0, 2), 0, 14, false, false},
       {"gloves of clumsiness", 90, CF_CUMBER_GLOVE, gloves(TR1_DEX, 0, -2), 0, 10, true, false},
       {"gloves for a priest", 91, 0, gloves(0, 0, 0), 0, 10, false, false},
-      {"heavy armor", 90, 0, equipment_slot_view{}, 400, 14 - 10, false, true},
-      {"armor at the limit", 90, 0, equipment_slot_view{}, 309, 14, false, false},
-      {"armor heavier than the mana", 90, 0, equipment_slot_view{}, 600, 0, false, true},
+      {"heavy armor", 90, 0, worn_object{}, 400, 14 - 10, false, true},
+      {"armor at the limit", 90, 0, worn_object{}, 309, 14, false, false},
+      {"armor heavier than the mana", 90, 0, worn_object{}, 600, 0, false, true},
   };
   for (auto c : cases) {
     cls.spell_book = static_cast<uint8_t>(c.book);
     cls.flags = c.class_flags;
-    fixture_equipment[SLOT_HANDS] = c.hands;
-    fixture_equipment[SLOT_BODY] = c.body_weight ? worn(37, 1, static_cast<int16_t>(c.body_weight))
-                                                 : equipment_slot_view{};
+    wear(SLOT_HANDS, c.hands);
+    wear(SLOT_BODY, c.body_weight ? worn(37, 1, static_cast<int16_t>(c.body_weight))
+                                                 : worn_object{});
     calc_max_mana();
     EXPECT_EQ(player->max_mana, c.mana) << c.name;
     EXPECT_EQ(player->gloves_hamper_casting != 0, c.gloves_hamper) << c.name;
@@ -517,9 +516,9 @@ TEST_F(PlayerCalcs, ManaChangesAndTheirMessages) {
   EXPECT_EQ(player->mana, 14);  // cut to the new maximum
   EXPECT_EQ(player->pending_redraw_flags, redraw_mana);
 
-  fixture_equipment[SLOT_HANDS] = worn(31, 1, 10);
+  wear(SLOT_HANDS, worn(31, 1, 10));
   calc_max_mana();
-  fixture_equipment[SLOT_HANDS] = equipment_slot_view{};
+  take_off(SLOT_HANDS);
   calc_max_mana();
   EXPECT_EQ(messages_since(m), (std::vector<std::string>{
                                    "手が覆われて呪文が唱えにくい感じがする。",

@@ -1,7 +1,8 @@
 // The fixture of the player tests: an 80x24 memory terminal as the main terminal, the options
 // at their defaults (with `auto_more` on, so messages never wait), a game that has started, one
-// race and one class of the fixture's own, an equipment fixture (twelve slots that the player
-// code reads through its equipment link) and no other hook linked.
+// race and one class of the fixture's own, and real objects in the equipment slots: each worn
+// object gets an object kind of its own (and an artifact record when it is one) carrying the
+// wanted flags, so the player code reads it through the inventory like any other.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,20 +21,27 @@
 #include "player/options.h"
 #include "player/player.h"
 #include "player/player_calcs.h"
-#include "player/player_links.h"
+#include "data/object_records.h"
+#include "objects/object.h"
 #include "player/player_tables.h"
 #include "player/sidebar.h"
 #include "terminal/memory_term.h"
 #include "terminal/term.h"
 
-// The objects worn in the fixture's slots 24..35 (kind 0 = empty).
-inline equipment_slot_view fixture_equipment[INVENTORY_SLOT_COUNT];
-
-inline bool view_fixture_equipment(int slot, equipment_slot_view *out) {
-  if (slot < SLOT_WEAPON || slot >= INVENTORY_SLOT_COUNT || !fixture_equipment[slot].kind) return false;
-  *out = fixture_equipment[slot];
-  return true;
-}
+// What a test wants worn in a slot (kind 0 = the slot stays empty).
+struct worn_object {
+  int16_t kind;
+  uint8_t tval, sval;
+  int16_t pval;
+  int16_t weight;  // one item, in tenth pounds
+  bool artifact;
+  bool known;
+  int16_t to_hit, to_dam, to_ac, armor;
+  int16_t timeout;
+  uint32_t flags[3];
+  uint8_t symbol_attr;
+  char symbol_char;
+};
 
 class PlayerTest : public ::testing::Test {
  public:
@@ -46,6 +54,10 @@ class PlayerTest : public ::testing::Test {
   // Names: offset 1 "Human", 7 "人間", 12 "Warrior", 20 "戦士"; titles from 25.
   char names[64] = "\0Human\0人間\0Warrior\0戦士";
   char texts[128] = {};
+  // Kind and artifact 1 + n belong to the object worn in equipment slot SLOT_WEAPON + n.
+  static constexpr int WORN_RECORDS = 1 + INVENTORY_SLOT_COUNT - SLOT_WEAPON;
+  static inline object_kind worn_kinds[WORN_RECORDS]{};
+  static inline artifact_record worn_artifacts[WORN_RECORDS]{};
 
   void SetUp() override {
     saved_interface_links = interface_links;
@@ -62,18 +74,22 @@ class PlayerTest : public ::testing::Test {
     screen_cover_count = 0;
 
     // The player code alone: no level code behind the hooks.
-    player_links = player_links_record{};
-    player_links.view_equipment_slot = view_fixture_equipment;
     reset_dungeon_links();
     level_feeling = level_feeling_known = 0;
-    for (auto &slot : fixture_equipment) slot = equipment_slot_view{};
 
     race = p_race_record{};
     cls = p_class_record{};
     limits = limits_record{};
     limits.player_race_count = 1;
     limits.player_class_count = 1;
+    limits.object_kind_count = WORN_RECORDS;
+    limits.artifact_count = WORN_RECORDS;
     game_limits = &limits;
+    for (auto &k : worn_kinds) k = object_kind{};
+    for (auto &a : worn_artifacts) a = artifact_record{};
+    object_kind_array = worn_kinds;
+    artifact_array = worn_artifacts;
+    for (object_record &slot : inventory_slots) clear_object_record(&slot);
     race.name_en = 1;
     race.name_jp = 7;
     race.exp_factor = 0;
@@ -101,7 +117,9 @@ class PlayerTest : public ::testing::Test {
 
   void TearDown() override {
     free_message_log();
-    reset_player_links();
+    for (object_record &slot : inventory_slots) clear_object_record(&slot);
+    object_kind_array = nullptr;
+    artifact_array = nullptr;
     reset_dungeon_links();
     level_feeling = level_feeling_known = 0;
     p_race_array = nullptr;
@@ -147,9 +165,9 @@ class PlayerTest : public ::testing::Test {
     return attr;
   }
 
-  // Worn objects of the equipment fixture.
-  static equipment_slot_view worn(uint8_t tval, uint8_t sval, int16_t weight = 0) {
-    equipment_slot_view o{};
+  // A worn object of the given kind, known, with a glyph of its own.
+  static worn_object worn(uint8_t tval, uint8_t sval, int16_t weight = 0) {
+    worn_object o{};
     o.kind = 1;
     o.tval = tval;
     o.sval = sval;
@@ -159,7 +177,39 @@ class PlayerTest : public ::testing::Test {
     o.symbol_char = '?';
     return o;
   }
-  static void wear(int slot, const equipment_slot_view &o) { fixture_equipment[slot] = o; }
+  // Puts a real object made to the description into the equipment slot (an empty description
+  // empties it): its kind, or its artifact when it is one, carries the flags.
+  static void wear(int slot, const worn_object &w) {
+    object_record &o = inventory_slots[slot];
+    clear_object_record(&o);
+    if (!w.kind) return;
+    const int index = 1 + slot - SLOT_WEAPON;
+    object_kind &k = worn_kinds[index];
+    k = object_kind{};
+    k.tval = w.tval;
+    k.sval = w.sval;
+    for (int i = 0; i < 3; i++) k.flags[i] = w.flags[i];
+    k.display_attr = w.symbol_attr;
+    k.display_char = static_cast<uint8_t>(w.symbol_char);
+    o.kind = static_cast<int16_t>(index);
+    o.tval = w.tval;
+    o.sval = w.sval;
+    o.pval = w.pval;
+    o.number = 1;
+    o.weight = w.weight;
+    o.to_hit = w.to_hit;
+    o.to_dam = w.to_dam;
+    o.to_ac = w.to_ac;
+    o.armor = w.armor;
+    o.timeout = w.timeout;
+    if (w.known) o.state |= OBJECT_STATE_KNOWN;
+    if (w.artifact) {
+      worn_artifacts[index] = artifact_record{};
+      for (int i = 0; i < 3; i++) worn_artifacts[index].flags[i] = w.flags[i];
+      o.artifact = static_cast<uint8_t>(index);
+    }
+  }
+  static void take_off(int slot) { clear_object_record(&inventory_slots[slot]); }
 };
 
 // Base colors.

@@ -71,7 +71,7 @@ TEST_F(Sidebar, ShowsWhatThePlayerRecordHolds) {
   p.max_hp = 30;
   p.mana = p.max_mana = 5;
   p.cut_level = 30;
-  equipment_slot_view weapon = worn(23, 1), light = worn(39, 0);
+  worn_object weapon = worn(23, 1), light = worn(39, 0);
   weapon.symbol_char = '|';
   light.symbol_attr = C_YELLOW;
   light.symbol_char = '~';
@@ -406,7 +406,7 @@ TEST_F(MonsterBars, UnseenMonstersAndManaBars) {
 }
 
 TEST_F(Sidebar, EquipmentSymbolsAreNotDrawnWithBigTiles) {
-  equipment_slot_view ring = worn(45, 1);
+  worn_object ring = worn(45, 1);
   ring.symbol_char = '=';
   wear(SLOT_RIGHT_RING, ring);
   *dungeon_links.bigtile_mode = 1;

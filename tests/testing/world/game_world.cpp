@@ -43,7 +43,6 @@
 #include "player/birth.h"
 #include "player/options.h"
 #include "player/player.h"
-#include "player/player_links.h"
 #include "support/memory.h"
 #include "support/random.h"
 #include "terminal/term.h"

@@ -14,7 +14,6 @@
 #include "objects/flavors.h"
 #include "objects/object.h"
 #include "player/birth.h"
-#include "player/player_links.h"
 
 const char *const front_end_links[] = {
     "game_links.wizard_setting",
@@ -99,11 +98,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
     finish(census);
   }
   {
-    census_of<player_links_record> census("player_links", player_links, reset_player_links, out);
-    census.LINK(view_equipment_slot);
-    finish(census);
-  }
-  {
     census_of<interface_links_record> census("interface_links", interface_links, reset_interface_links, out);
     census.LINK(option_flags).LINK(command_key).LINK(command_argument).LINK(command_direction);
     census.LINK(queued_command_key).LINK(player_row).LINK(player_col).LINK(player_class).LINK(is_dead);
@@ -166,7 +160,6 @@ std::vector<std::string> link_records_the_census_misses() {
 void reset_link_records_to_start() {
   reset_game_links();
   reset_dungeon_links();
-  reset_player_links();
   reset_interface_links();
   reset_flavor_links();
   pref_targets = {};
@@ -176,7 +169,6 @@ void reset_link_records_to_start() {
 struct saved_link_records::copies {
   game_links_record game = game_links;
   dungeon_links_record dungeon = dungeon_links;
-  player_links_record player = player_links;
   interface_links_record interface = interface_links;
   flavor_links_record flavor = flavor_links;
   pref_targets_record targets = pref_targets;
@@ -188,7 +180,6 @@ saved_link_records::saved_link_records() : saved(new copies) {}
 saved_link_records::~saved_link_records() {
   game_links = saved->game;
   dungeon_links = saved->dungeon;
-  player_links = saved->player;
   interface_links = saved->interface;
   flavor_links = saved->flavor;
   pref_targets = saved->targets;
