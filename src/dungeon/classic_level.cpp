@@ -6,11 +6,12 @@
 
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
-#include "dungeon/level_links.h"
 #include "dungeon/rooms.h"
 #include "interface/prompts.h"
 #include "monsters/monster.h"
+#include "monsters/place_monster.h"
 #include "objects/object.h"
+#include "objects/place_objects.h"
 #include "objects/place_terrain.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -485,9 +486,6 @@ bool carve_vein_streamer(int code, int treasure_chance) {
 }
 
 void scatter_on_empty_floor(int where, int what, int count) {
-  // Nothing to put down until the module that owns it is linked in.
-  if ((what == 4 && !dungeon_links.place_random_gold) || (what == 5 && !dungeon_links.place_random_object))
-    return;
   for (int i = 0; i < count; i++) {
     bool placed = false;
     for (int tries = 0; tries < PLACEMENT_TRIES && !placed; tries++) {
@@ -498,8 +496,8 @@ void scatter_on_empty_floor(int where, int what, int count) {
       switch (what) {
         case 1: set_grid_terrain(y, x, TERRAIN_RUBBLE); break;
         case 3: place_hidden_trap(y, x); break;
-        case 4: dungeon_links.place_random_gold(y, x); break;
-        default: dungeon_links.place_random_object(y, x, false, false, 0); break;
+        case 4: place_random_gold(y, x); break;
+        default: place_random_object(y, x, false, false, 0); break;
       }
       placed = true;
     }
@@ -563,18 +561,16 @@ bool build_classic_level() {
   if (built) {
     if (depth + 3 > player->max_level_number) mark_stock_grids();
 
-    if (dungeon_links.place_random_monster_away_from_player) {
-      int base = 14;
-      if (height < MAX_LEVEL_HEIGHT || width < MAX_LEVEL_WIDTH) {
-        int smaller = ((height * 14) / MAX_LEVEL_HEIGHT + 1) * width / MAX_LEVEL_WIDTH + 1;
-        smaller = std::clamp(smaller, 1, 14);
-        if (is_option_on(OPT_CHEAT_HEAR))
-          print_message_format("モンスターベースを%dから%dに減少", base, smaller);
-        base = smaller;
-      }
-      int count = base + random_below(8) + 1;
-      for (int i = 0; i < count; i++) dungeon_links.place_random_monster_away_from_player(0, true);
+    int base = 14;
+    if (height < MAX_LEVEL_HEIGHT || width < MAX_LEVEL_WIDTH) {
+      int smaller = ((height * 14) / MAX_LEVEL_HEIGHT + 1) * width / MAX_LEVEL_WIDTH + 1;
+      smaller = std::clamp(smaller, 1, 14);
+      if (is_option_on(OPT_CHEAT_HEAR))
+        print_message_format("モンスターベースを%dから%dに減少", base, smaller);
+      base = smaller;
     }
+    int count = base + random_below(8) + 1;
+    for (int i = 0; i < count; i++) place_random_monster_away_from_player(0, true);
     place_quest_monsters();
     scatter_on_empty_floor(2, 5, random_normal(9, 3));
     scatter_on_empty_floor(3, 5, random_normal(3, 3));

@@ -5,7 +5,6 @@
 #include "commands/theft_and_traps.h"
 #include "dungeon/flow.h"
 #include "dungeon/grid.h"
-#include "dungeon/level_links.h"
 #include "dungeon/monster_rooms.h"
 #include "dungeon/town.h"
 #include "game/game_state.h"
@@ -128,9 +127,9 @@ void generate_new_level() {
     }
 
     const char *overflow = nullptr;
-    if (dungeon_links.monster_list_full && dungeon_links.monster_list_full())
+    if (monster_list_is_full())
       overflow = "モンスターが多すぎる";
-    else if (dungeon_links.object_list_full && dungeon_links.object_list_full())
+    else if (object_list_is_full())
       overflow = "アイテムが多すぎる";
     lists_overflowed = overflow != nullptr;
 

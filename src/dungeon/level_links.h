@@ -1,13 +1,11 @@
-// Links from the level code to what other modules own: the front end's display modes and the
-// placement of objects and monsters during generation, with the checks of a full list. The
-// level code sees, wipes and deletes objects and monsters, places traps and doors and forgets
-// monster targets through the owners' own headers; the views below are what it sees of one
-// object and one monster (objects/object.h, monsters/monster.h).
+// Links from the level code to what the front end owns (its display modes), and the views
+// the level code has of one object and one monster (filled by objects/object.h and
+// monsters/monster.h). The level code places, sees, wipes and deletes objects and monsters,
+// places traps and doors, checks for full lists and forgets monster targets through the
+// owners' own headers.
 //
-// Each owner points the data links at its own fields and fills the hooks when it starts.
-// Until then every data link points at private storage of this module (all zero), and a hook
-// left null does nothing: no object or monster is placed. Generation, view and flow all work
-// on their own in that state.
+// Until the front end points the data links at its own fields they point at private storage
+// of this module (all zero).
 #pragma once
 
 #include <cstdint>
@@ -35,22 +33,9 @@ struct dungeon_links_record {
   // --- Data owned elsewhere ---------------------------------------------------------------
   uint8_t *graphics_mode;               // the front end's mode in effect: 0 text, 1-3 tiles
   uint8_t *bigtile_mode;                // every map grid takes two columns
-
-  // --- Objects ----------------------------------------------------------------------------
-  bool (*object_list_full)();           // the high-water mark reached the list size
-  void (*place_random_object)(int y, int x, bool good, bool great, int drop_theme);
-  void (*place_random_gold)(int y, int x);
-  void (*place_quest_artifact)(int y, int x);
-
-  // --- Monsters ---------------------------------------------------------------------------
-  bool (*monster_list_full)();
-  bool (*place_random_monster_away_from_player)(int distance, bool asleep);
-  bool (*place_random_monster_at)(int y, int x, bool asleep, bool with_company);
-  // A vault monster standing on a floor object that is not gold takes it into its pile.
-  void (*monster_takes_floor_object)(int y, int x);
 };
 
 extern dungeon_links_record dungeon_links;
 
-// Puts every link back to this module's own storage and every hook to null.
+// Puts every link back to this module's own storage.
 void reset_dungeon_links();

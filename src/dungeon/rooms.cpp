@@ -4,9 +4,10 @@
 
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
-#include "dungeon/level_links.h"
 #include "dungeon/monster_rooms.h"
 #include "dungeon/projection_path.h"
+#include "monsters/place_monster.h"
+#include "objects/place_objects.h"
 #include "objects/place_terrain.h"
 #include "player/player.h"
 #include "support/random.h"
@@ -62,9 +63,7 @@ inline bool empty_floor(int y, int x) {
   return grid_terrain[y][x] == TERRAIN_FLOOR && !grid_object[y][x] && !grid_monster[y][x];
 }
 
-void place_object_at(int y, int x) {
-  if (dungeon_links.place_random_object) dungeon_links.place_random_object(y, x, false, false, 0);
-}
+void place_object_at(int y, int x) { place_random_object(y, x, false, false, 0); }
 
 }  // namespace
 
@@ -138,7 +137,6 @@ void place_random_side_opening(int code, int y1, int x1, int y2, int x2) {
 }
 
 void place_vault_guardians(int n, int y, int x) {
-  if (!dungeon_links.place_random_monster_at) return;
   monster_generation_level = (int16_t)(monster_generation_level + 2);
   for (int i = 0; i < n; i++) {
     for (int tries = 0; tries < 9; tries++) {
@@ -147,7 +145,7 @@ void place_vault_guardians(int n, int y, int x) {
       int code = grid_terrain[gy][gx];
       if ((grid_info[gy][gx] & GRID_WALL) || grid_monster[gy][gx]) continue;
       if (code >= TERRAIN_MONSTER_TRAP_FIRST && code <= TERRAIN_MONSTER_TRAP_LAST) continue;
-      dungeon_links.place_random_monster_at(gy, gx, true, true);
+      place_random_monster_at(gy, gx, true, true);
       break;
     }
   }
@@ -155,14 +153,13 @@ void place_vault_guardians(int n, int y, int x) {
 }
 
 void sprinkle_vault_loot(int n, int y, int x) {
-  if (!dungeon_links.place_random_object && !dungeon_links.place_random_gold) return;
   for (int i = 0; i < n; i++) {
     for (int tries = 0; tries < 11; tries++) {
       int gy = y + random_below(5) - 2, gx = x + random_below(7) - 3;
       if (!grid_in_bounds(gy, gx)) continue;
       if (grid_terrain[gy][gx] != TERRAIN_FLOOR || grid_object[gy][gx]) continue;
       if (random_below(100) < 25) {
-        if (dungeon_links.place_random_gold) dungeon_links.place_random_gold(gy, gx);
+        place_random_gold(gy, gx);
       } else {
         place_object_at(gy, gx);
       }

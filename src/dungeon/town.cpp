@@ -2,9 +2,9 @@
 #include "dungeon/town.h"
 
 #include "dungeon/grid.h"
-#include "dungeon/level_links.h"
 #include "dungeon/view.h"
 #include "game/game_state.h"
+#include "monsters/place_monster.h"
 #include "player/player.h"
 #include "support/random.h"
 
@@ -98,8 +98,6 @@ void build_town_level() {
   build_town_layout();
   bool day = game_turn % 100000 < 50000;
   light_town_for_time_of_day(day);
-  if (dungeon_links.place_random_monster_away_from_player) {
-    int townspeople = day ? 4 : 8;
-    for (int i = 0; i < townspeople; i++) dungeon_links.place_random_monster_away_from_player(3, true);
-  }
+  int townspeople = day ? 4 : 8;
+  for (int i = 0; i < townspeople; i++) place_random_monster_away_from_player(3, true);
 }

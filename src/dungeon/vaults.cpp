@@ -5,10 +5,12 @@
 #include "data/world_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
-#include "dungeon/level_links.h"
 #include "dungeon/rooms.h"
 #include "game/game_state.h"
 #include "interface/prompts.h"
+#include "monsters/monster.h"
+#include "monsters/place_monster.h"
+#include "objects/place_objects.h"
 #include "objects/place_terrain.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -47,18 +49,16 @@ const char *vault_name(const vault_record &vault) {
 }
 
 void place_vault_monster(int y, int x, int bonus) {
-  if (!dungeon_links.place_random_monster_at) return;
   int16_t saved = monster_generation_level;
   monster_generation_level = (int16_t)(current_depth() + bonus);
-  dungeon_links.place_random_monster_at(y, x, true, true);
+  place_random_monster_at(y, x, true, true);
   monster_generation_level = saved;
 }
 
 void place_vault_object(int y, int x, int bonus, bool good, bool great, int theme) {
-  if (!dungeon_links.place_random_object) return;
   int16_t saved = object_generation_level;
   object_generation_level = (int16_t)(saved + bonus);
-  dungeon_links.place_random_object(y, x, good, great, theme);
+  place_random_object(y, x, good, great, theme);
   object_generation_level = saved;
 }
 
@@ -174,7 +174,7 @@ bool stamp_vault(const vault_record &vault, int y, int x, int *top, int *left) {
         case 'Q':
           place_vault_monster(gy, gx, 10);
           if (remaining > 0 && random_below(remaining) == 0) {
-            if (dungeon_links.place_quest_artifact) dungeon_links.place_quest_artifact(gy, gx);
+            place_quest_artifact(gy, gx);
             remaining = 0;
           } else {
             if (remaining > 0) remaining--;
@@ -184,8 +184,7 @@ bool stamp_vault(const vault_record &vault, int y, int x, int *top, int *left) {
         default:
           continue;
       }
-      if (dungeon_links.monster_takes_floor_object && grid_monster[gy][gx] > 0 && grid_object[gy][gx])
-        dungeon_links.monster_takes_floor_object(gy, gx);
+      if (grid_monster[gy][gx] > 0 && grid_object[gy][gx]) monster_takes_floor_object(gy, gx);
     }
   }
   *top = y0;

@@ -40,7 +40,6 @@
 #include "objects/make_object.h"
 #include "objects/object.h"
 #include "objects/pack.h"
-#include "objects/place_links.h"
 #include "player/birth.h"
 #include "player/player_links.h"
 #include "town/squelch.h"
@@ -145,8 +144,6 @@ void link_game_modules() {
   // Each module's own links to the others.
   link_data_glyphs();
   link_objects();
-  link_object_placement();
-  link_monsters();
   // The pref files' squelch and auto-inscription targets.
   link_squelch_settings();
   // The pref files' color target.

@@ -12,7 +12,6 @@
 #include "data/player_records.h"
 #include "dungeon/generate.h"
 #include "dungeon/grid.h"
-#include "dungeon/level_links.h"
 #include "dungeon/view.h"
 #include "game/game.h"
 #include "game/game_links.h"
@@ -20,6 +19,7 @@
 #include "interface/keys.h"
 #include "interface/prompts.h"
 #include "monsters/monster.h"
+#include "monsters/place_monster.h"
 #include "monsters/player_damage.h"
 #include "monsters/teleport.h"
 #include "objects/object.h"
@@ -124,9 +124,8 @@ void run_town_and_store_clocks() {
 // A wandering monster far from the player, except on a themed level.
 void bring_wandering_monster() {
   if (random_below(160) != 0 || level_feeling >= THEMED_LEVEL_FEELING) return;
-  if (!dungeon_links.place_random_monster_away_from_player) return;
   bool ghost_before = ghost_bones_number != 0;
-  dungeon_links.place_random_monster_away_from_player(WANDERING_MONSTER_DISTANCE, false);
+  place_random_monster_away_from_player(WANDERING_MONSTER_DISTANCE, false);
   if (!ghost_before && ghost_bones_number) announce_player_ghost();
 }
 

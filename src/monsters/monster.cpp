@@ -1,6 +1,6 @@
 // A monster on the level: exchanging grid occupants, putting the player down, what the
 // player sees or senses of each monster, effective speed, carried objects, its name for
-// messages, and the links through which other modules see the monster list.
+// messages, and what the level code sees of a monster and has a vault guardian do.
 #include <cstring>
 
 #include "data/flag_names.h"
@@ -231,15 +231,10 @@ bool monster_grid(int m, int *row, int *col) {
   return true;
 }
 
-// --- Links --------------------------------------------------------------------------------
+// --- What the level code sees ------------------------------------------------------------
 
-namespace {
-
-bool list_full() { return monster_list_high_water >= monster_list_size; }
-
-// A vault monster standing on a floor object that is not gold takes it; the object stays on
-// the floor when it cannot be copied.
-void takes_floor_object(int y, int x) {
+// The object stays on the floor when it cannot be copied.
+void monster_takes_floor_object(int y, int x) {
   if (!grid_in_bounds(y, x)) return;
   int m = grid_monster[y][x];
   object_record *object = first_object_at_grid(y, x);
@@ -250,8 +245,6 @@ void takes_floor_object(int y, int x) {
   copy.state |= OBJECT_STATE_VAULT_GUARDIAN;
   if (give_object_to_monster(m, &copy) != 0) delete_object_by_index(grid_object[y][x]);
 }
-
-}  // namespace
 
 bool view_level_monster(int16_t index, level_monster_view *out) {
   const monster_record *monster = live_monster(index);
@@ -264,11 +257,4 @@ bool view_level_monster(int16_t index, level_monster_view *out) {
   out->has_light = race_has(race, 1, RF2_HAS_LITE);
   out->mimic_kind = monster->mimic_kind;
   return true;
-}
-
-void link_monsters() {
-  dungeon_links.monster_list_full = list_full;
-  dungeon_links.place_random_monster_away_from_player = place_random_monster_away_from_player;
-  dungeon_links.place_random_monster_at = place_random_monster_at;
-  dungeon_links.monster_takes_floor_object = takes_floor_object;
 }

@@ -75,6 +75,10 @@ extern int16_t ghost_bones_number;
 constexpr int GHOST_NAME_SIZE = 41;
 extern char ghost_name[GHOST_NAME_SIZE];
 
+// Whether the high-water mark has reached the list size: a level generated into a full list
+// is generated again.
+bool monster_list_is_full();
+
 // Allocates a zeroed list of the given capacity (replacing any list); start-up uses M:M.
 void allocate_monster_list(int capacity);
 void release_monster_list();
@@ -130,9 +134,8 @@ bool grid_open_for_monster(int race, int y, int x, bool allow_occupied, bool may
 // One monster as the map and the view need it; false for a slot naming none.
 bool view_level_monster(int16_t index, level_monster_view *out);
 
-// Fills the links through which level generation places monsters and asks whether the list
-// is full.
-void link_monsters();
+// A vault monster standing on a floor object that is not gold takes it into its pile.
+void monster_takes_floor_object(int y, int x);
 
 // The name of a monster for messages (build_monster_name in its plain mode).
 void monster_name_for_message(char *out, int size, int m);

@@ -38,6 +38,8 @@ void allocate_monster_list(int capacity) {
   monster_list_size = capacity;
 }
 
+bool monster_list_is_full() { return monster_list_high_water >= monster_list_size; }
+
 void release_monster_list() {
   delete[] monster_list;
   monster_list = nullptr;

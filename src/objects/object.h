@@ -136,6 +136,10 @@ extern int object_list_size;            // capacity (the M:O limit)
 extern int16_t object_list_high_water;  // one past the highest slot handed out (1 when empty)
 extern int16_t live_object_count;       // nonempty entries
 
+// Whether the high-water mark has reached the list size: a level generated into a full list
+// is generated again.
+bool object_list_is_full();
+
 // Allocates a zeroed list of the given capacity (replacing any list); start-up uses M:O.
 void allocate_object_list(int capacity);
 void release_object_list();
@@ -175,6 +179,5 @@ object_record *object_for_item(int item);
 // Their carrier and next fields stay 0.
 extern object_record inventory_slots[INVENTORY_SLOT_COUNT];
 
-// Fills the hooks through which the level code sees floor piles, wipes them and asks whether
-// the list is full, and the interface layer's look at a worn object's inscription.
+// Fills the interface layer's look at a worn object's inscription.
 void link_objects();

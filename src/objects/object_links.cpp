@@ -1,4 +1,5 @@
-// What the level code and the command reader see of objects, through their link records.
+// What the level code sees of floor objects, and the command reader's look at a worn
+// object's inscription through the interface links.
 #include "data/object_records.h"
 #include "dungeon/level_links.h"
 #include "interface/keys.h"
@@ -11,8 +12,6 @@
 namespace {
 
 bool valid_entry(int index) { return object_list && index > 0 && index < object_list_size; }
-
-bool object_list_is_full() { return object_list_high_water >= object_list_size; }
 
 // The inscription of the object in an equipment slot, for the command reader's check.
 const char *worn_inscription(int slot) {
@@ -43,6 +42,5 @@ void mark_level_object(int16_t index, bool marked) {
 }
 
 void link_objects() {
-  dungeon_links.object_list_full = object_list_is_full;
   interface_links.equipment_inscription = worn_inscription;
 }

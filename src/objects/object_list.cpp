@@ -11,7 +11,6 @@
 #include "interface/prompts.h"
 #include "monsters/monster.h"
 #include "objects/object.h"
-#include "objects/place_links.h"
 #include "objects/random_artifacts.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -42,12 +41,13 @@ void release_object_list() {
   live_object_count = 0;
 }
 
-// Start-up and shutdown steps: the list is sized by the M:O limit, and the level code and
-// the commands are given the routines that see, place and wipe objects.
+bool object_list_is_full() { return object_list_high_water >= object_list_size; }
+
+// Start-up and shutdown steps: the list is sized by the M:O limit, and the interface layer
+// is given its look at worn objects.
 void init_object_list() {
   allocate_object_list(game_limits ? game_limits->object_list_size : 1);
   link_objects();
-  link_object_placement();
 }
 void free_object_list() { release_object_list(); }
 

@@ -62,7 +62,6 @@ level_test::level_test() {
     std::memset(blank_kinds, 0, sizeof blank_kinds);
     object_kind_array = blank_kinds;
   }
-  link_monsters();
   link_objects();
   saved_limits = game_limits;
   saved_terrain = terrain_array;

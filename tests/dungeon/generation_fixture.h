@@ -1,14 +1,67 @@
-// Level generation fixtures: a few hand-made vault templates (so that vaults are built
-// without the data files) and checks every generated level must pass.
+// Level generation fixtures: levels built with the shipped data and lists of the test's own
+// (so that what lands on them is real), a few hand-made vault templates and checks every
+// generated level must pass.
 #pragma once
 
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/flag_names.h"
 #include "data/world_records.h"
+#include "data_fixture.h"
 #include "dungeon_fixture.h"
+#include "testing/world/scoped_lists.h"
+
+// A level test whose building places real objects and monsters: the shipped data with what
+// placement needs, a monster list and an object list of the test's own at the sizes of
+// limits.txt, and the records that placement changes put back afterwards.
+class PlacingTest : public DungeonTest {
+ protected:
+  std::optional<placed_records_snapshot> records;
+  std::optional<scoped_level_lists> lists;
+
+  void SetUp() override {
+    DungeonTest::SetUp();
+    ASSERT_TRUE(shipped_level_data::load_for_placement());
+    records.emplace();
+    // As a new character finds them: no monster alive, each race free to appear (a unique
+    // once), the last race a placeholder that never does.
+    const int races = game_limits->monster_race_count;
+    for (int race = 1; race < races; race++) {
+      monster_race &r = monster_race_array[race];
+      r.alive_count = 0;
+      r.max_alive = (r.flags[0] & RF1_UNIQUE) ? 1 : 100;
+    }
+    monster_race_array[races - 1].max_alive = 0;
+    use_lists(game_limits->monster_list_size, game_limits->object_list_size);
+  }
+  void TearDown() override {
+    drop_lists();
+    records.reset();
+    level_ready = 0;
+    clear_level_grids();
+    DungeonTest::TearDown();
+  }
+  // Lists of these capacities in place of the test's present ones.
+  void use_lists(int monster_capacity, int object_capacity) {
+    drop_lists();
+    lists.emplace(monster_capacity, object_capacity);
+  }
+  void drop_lists() {
+    if (!lists) return;
+    clear_lists();
+    lists.reset();
+  }
+  // Empties both lists, as generating a level does.
+  static void clear_lists() {
+    level_ready = 0;
+    clear_all_monsters();
+    clear_all_objects();
+  }
+};
 
 // Three small templates: a lesser vault, a greater vault whose border is all outer wall
 // (so its interior is sealed) and a quest vault with two 'Q' grids.

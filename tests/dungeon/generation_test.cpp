@@ -1,14 +1,15 @@
 // Level generation: properties of many generated levels, the feeling and its refusals, the
 // small-level option, stairs on special levels, overflow retries, vaults and starbursts.
-#include <map>
+#include <array>
 
+#include "data/allocation.h"
 #include "dungeon/rooms.h"
 #include "dungeon/town.h"
 #include "interface/keys.h"
 #include "interface/message_log.h"
-#include "data_fixture.h"
 #include "generation_fixture.h"
 #include "data/player_records.h"
+#include "objects/random_artifacts.h"
 #include "support/random.h"
 #include "testing/random_sequence.h"
 #include "testing/support_hooks.h"
@@ -37,11 +38,52 @@ void clear_messages() {
   init_message_log();
 }
 
-class Generation : public DungeonTest {
+// While it lives, the allocation tables are empty and every artifact counts as made:
+// placement finds no kind, no artifact and no race, so nothing it places adds to the level's
+// rating.
+class nothing_to_place {
+ public:
+  nothing_to_place() : kinds(object_alloc_count), races(monster_alloc_count) {
+    object_alloc_count = 0;
+    monster_alloc_count = 0;
+    for (int i = 0; i < game_limits->artifact_count; i++) {
+      made.push_back(artifact_array[i].created);
+      artifact_array[i].created = 1;
+    }
+  }
+  ~nothing_to_place() {
+    object_alloc_count = kinds;
+    monster_alloc_count = races;
+    for (size_t i = 0; i < made.size(); i++) artifact_array[i].created = made[i];
+  }
+
+ private:
+  uint16_t kinds, races;
+  std::vector<uint8_t> made;
+};
+
+// What the object list holds, wherever each object lies: the quest artifacts, and the
+// objects vault guardians carry off.
+int listed_quest_items() {
+  int count = 0;
+  for (int i = 1; i < object_list_high_water; i++)
+    count += object_list[i].kind && (object_list[i].state & OBJECT_STATE_QUEST_ITEM);
+  return count;
+}
+int listed_guardian_loot() {
+  int count = 0;
+  for (int i = 1; i < object_list_high_water; i++) {
+    const object_record &o = object_list[i];
+    count += o.kind && o.carrier && (o.state & OBJECT_STATE_VAULT_GUARDIAN);
+  }
+  return count;
+}
+
+class Generation : public PlacingTest {
  protected:
   test_vault_data vaults;
   void SetUp() override {
-    DungeonTest::SetUp();
+    PlacingTest::SetUp();
     vaults.install();
     // Messages are logged once the game has started.
     *interface_links.game_started = 1;
@@ -50,6 +92,7 @@ class Generation : public DungeonTest {
   void TearDown() override {
     vaults.remove();
     *interface_links.game_started = 0;
+    PlacingTest::TearDown();
   }
   void generate(uint32_t seed, int level_number) {
     random_quick_mode = false;
@@ -65,12 +108,17 @@ class Generation : public DungeonTest {
 TEST_F(Generation, ThousandLevelsAreSoundAndRepeatable) {
   // The vaults of the shipped vault file.
   vaults.remove();
-  ASSERT_TRUE(shipped_level_data::load());
   static uint8_t terrain_copy[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
   static uint16_t info_copy[MAX_LEVEL_HEIGHT][GRID_INFO_ROW];
-  int small_levels = 0, vault_levels = 0;
+  int small_levels = 0, vault_levels = 0, monsters = 0, objects = 0;
   for (uint32_t seed = 1; seed <= 1000; seed++) {
     int level_number = 1 + (int)(seed % 12);
+    // A level to be made again starts both times from empty lists and the same records.
+    std::optional<placed_records_snapshot> before;
+    if (seed % 10 == 0) {
+      clear_lists();
+      before.emplace();
+    }
     generate(seed, level_number);
     ASSERT_TRUE(level_ready);
     std::string problem = check_generated_level();
@@ -81,20 +129,29 @@ TEST_F(Generation, ThousandLevelsAreSoundAndRepeatable) {
       for (int x = 0; x < player->level_width; x++)
         if (grid_info[y][x] & GRID_VAULT) vault = true;
     vault_levels += vault;
+    monsters += live_monster_count;
+    objects += live_object_count;
     if (seed % 10 == 0) {
       std::memcpy(terrain_copy, grid_terrain, sizeof terrain_copy);
       std::memcpy(info_copy, grid_info, sizeof info_copy);
       int row = player->row, col = player->col;
+      int monsters_on_level = live_monster_count, objects_on_level = live_object_count;
+      clear_lists();
+      before.reset();
       generate(seed, level_number);
       ASSERT_EQ(std::memcmp(terrain_copy, grid_terrain, sizeof terrain_copy), 0) << seed;
       ASSERT_EQ(std::memcmp(info_copy, grid_info, sizeof info_copy), 0) << seed;
       ASSERT_EQ(row, player->row);
       ASSERT_EQ(col, player->col);
+      ASSERT_EQ(monsters_on_level, live_monster_count) << seed;
+      ASSERT_EQ(objects_on_level, live_object_count) << seed;
     }
   }
-  // Both kinds of level and some vaults turn up.
+  // Both kinds of level and some vaults turn up, with monsters and objects on them.
   EXPECT_GT(small_levels, 30);
   EXPECT_GT(vault_levels, 30);
+  EXPECT_GT(monsters, 1000 * 10);
+  EXPECT_GT(objects, 1000 * 10);
 }
 
 TEST_F(Generation, FeelingAndAutoScum) {
@@ -124,7 +181,8 @@ TEST_F(Generation, FeelingAndAutoScum) {
 }
 
 TEST_F(Generation, SmallLevelOptionAndRating) {
-  vaults.install(false);  // no vault adds to the rating
+  vaults.install(false);  // no vault adds to the rating, nor anything placed
+  nothing_to_place nothing;
   set_option(OPT_ADULT_FORCE_SMALL_LEV, 1);
   for (uint32_t seed = 1; seed <= 40; seed++) {
     generate(seed, 2);
@@ -216,15 +274,11 @@ TEST_F(Generation, GreaterVaultsOnlyDeepAndOncePerLevel) {
   EXPECT_GT(deep_vaults, 0);
 }
 
-int quest_artifacts_placed = 0;
-void count_quest_artifact(int, int) { quest_artifacts_placed++; }
-
 TEST_F(Generation, AQuestVaultIsBuiltBeforeAnyOtherRoom) {
   quest_on_level vault_quest(3, QUEST_TYPE_VAULT_ITEM);
-  dungeon_links.place_quest_artifact = count_quest_artifact;
+  ASSERT_TRUE(make_quest_artifact_record(3));
   set_option(OPT_CHEAT_ROOM, true);
   for (uint32_t seed = 1; seed <= 20; seed++) {
-    quest_artifacts_placed = 0;
     clear_messages();
     generate(seed, 3);
     EXPECT_EQ(check_generated_level(), "");
@@ -234,84 +288,66 @@ TEST_F(Generation, AQuestVaultIsBuiltBeforeAnyOtherRoom) {
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[0].rfind("'小さな'", 0), 0u) << messages[0];
     EXPECT_EQ(messages[1], "巨大な地下室(Quest test)");
-    EXPECT_GE(quest_artifacts_placed, 1);
+    EXPECT_EQ(listed_quest_items(), 1) << seed;
   }
 }
 
-int overflow_calls = 0;
-bool full_once() { return overflow_calls++ == 0; }
+// Levels at depth 13 fill a monster list of this size now and then.
+constexpr int OVERFLOWING_MONSTER_LIST = 80;
 
 TEST_F(Generation, OverflowIsRetriedAndAlwaysReported) {
-  overflow_calls = 0;
-  dungeon_links.monster_list_full = full_once;
-  generate(3, 4);
-  std::vector<std::string> messages = logged_messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "生成やり直し(モンスターが多すぎる)");
-  EXPECT_EQ(overflow_calls, 2);
-  EXPECT_EQ(check_generated_level(), "");
+  // A monster list that some levels at this depth fill and others do not.
+  use_lists(OVERFLOWING_MONSTER_LIST, game_limits->object_list_size);
+  int retried = 0;
+  for (uint32_t seed = 1; seed <= 10; seed++) {
+    clear_messages();
+    generate(seed, 4);
+    std::vector<std::string> messages = logged_messages();
+    retried += !messages.empty();
+    for (const std::string &m : messages) EXPECT_EQ(m, "生成やり直し(モンスターが多すぎる)") << seed;
+    EXPECT_LT(monster_list_high_water, monster_list_size) << seed;
+    EXPECT_EQ(check_generated_level(), "") << seed;
+  }
+  EXPECT_GT(retried, 0);
+  EXPECT_LT(retried, 10);
 }
-
-bool always_full() { return true; }
 
 // Lists too small for any level (limits.txt sizes them) end the game naming that file.
 TEST_F(Generation, ListsThatNeverHoldALevelNameTheLimitsFile) {
-  dungeon_links.object_list_full = always_full;
+  use_lists(game_limits->monster_list_size, 1);  // the high-water mark starts at the size
   report_capture capture;
   EXPECT_THROW(generate(3, 0), reported_quit);
   EXPECT_EQ(capture.last_quit, "ダンジョンを生成できません。データ・ファイルを確認してください。\n'limits.txt'ファイルにエラー。");
-}
-
-// Vault placement hooks: count what lands where.
-std::map<std::pair<int, int>, int> monsters_at, objects_at;
-int quest_artifacts = 0, carried = 0;
-bool place_monster(int y, int x, bool, bool) {
-  monsters_at[{y, x}]++;
-  grid_monster[y][x] = 1;
-  return true;
-}
-void place_object(int y, int x, bool, bool, int) {
-  objects_at[{y, x}]++;
-  grid_object[y][x] = 1;
-}
-void place_artifact(int y, int x) {
-  quest_artifacts++;
-  grid_object[y][x] = 2;
-}
-void take_object(int y, int x) {
-  carried++;
-  grid_object[y][x] = 0;
 }
 
 class VaultStamp : public Generation {
  protected:
   void SetUp() override {
     Generation::SetUp();
-    monsters_at.clear();
-    objects_at.clear();
-    quest_artifacts = carried = 0;
-    open_level(40, 60);
+    fresh_level();
     player->level_number = 3;
+    monster_generation_level = object_generation_level = 5;
     level_rating = 0;
     special_level_flag = 0;
-    dungeon_links.place_random_monster_at = place_monster;
-    dungeon_links.place_random_object = place_object;
-    dungeon_links.place_quest_artifact = place_artifact;
-    dungeon_links.monster_takes_floor_object = take_object;
+  }
+  // An open level with nothing on it.
+  void fresh_level() {
+    clear_lists();
+    open_level(40, 60);
   }
 };
 
 TEST_F(VaultStamp, QuestVaultGivesOneArtifactAndGuardsCarryTreasure) {
+  ASSERT_TRUE(make_quest_artifact_record(3));
   random_quick_mode = true;
   random_quick_value = 99;
   for (int round = 0; round < 50; round++) {
-    open_level(40, 60);
-    quest_artifacts = carried = 0;
+    fresh_level();
     ASSERT_TRUE(build_quest_vault(20, 30));
-    EXPECT_EQ(quest_artifacts, 1);
+    EXPECT_EQ(listed_quest_items(), 1);
     // Every 'Q' has a guardian, who carries away what lies there: the artifact on one of
     // them, a good object on the other.
-    EXPECT_EQ(carried, 2);
+    EXPECT_EQ(listed_guardian_loot(), 2) << round;
   }
   // The template's grids are vault and room grids; its walls are in place.
   int vault_grids = 0;
@@ -326,6 +362,7 @@ TEST_F(VaultStamp, QuestVaultGivesOneArtifactAndGuardsCarryTreasure) {
 }
 
 TEST_F(VaultStamp, GreaterVaultSealsItsInteriorAndNamesTheRoom) {
+  nothing_to_place nothing;  // only the template rates the level
   random_quick_mode = true;
   random_quick_value = 4;
   ASSERT_TRUE(build_greater_vault(20, 30));
@@ -374,7 +411,7 @@ TEST_F(VaultStamp, StarburstsLeaveVaultsMonstersAndObjectsAlone) {
 TEST_F(VaultStamp, ShallowSimpleRoomsAreLit) {
   player->level_number = 1;
   for (int round = 0; round < 30; round++) {
-    open_level(40, 60);
+    fresh_level();
     build_simple_room(20, 30);
     for (int y = 0; y < 40; y++)
       for (int x = 0; x < 60; x++)
@@ -399,20 +436,37 @@ TEST(ArcAngles, TableValues) {
 
 namespace {
 
-class Town : public DungeonTest {};
-
-TEST_F(Town, LayoutFromTheSeedWithEveryShopReachable) {
-  for (uint32_t seed : {1u, 77u, 123456u, 0xFFFFFFu}) {
-    town_seed = seed;
+class Town : public PlacingTest {
+ protected:
+  // The town from a state of the main generator; where its townspeople stand, with their
+  // races.
+  std::vector<std::array<int, 3>> visit(uint32_t main_seed) {
     player->level_number = 0;
     random_quick_mode = false;
     random_index = 0;
-    start_random_sequence(9);
-    uint32_t state_before[random_state_words];
-    std::memcpy(state_before, random_state, sizeof state_before);
+    start_random_sequence(main_seed);
     generate_new_level();
+    std::vector<std::array<int, 3>> people;
+    for (int m = 1; m < monster_list_high_water; m++)
+      if (monster_list[m].race) people.push_back({monster_list[m].row, monster_list[m].col, monster_list[m].race});
+    return people;
+  }
+};
+
+TEST_F(Town, LayoutFromTheSeedWithEveryShopReachable) {
+  static uint8_t terrain_copy[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
+  int new_faces = 0;
+  for (uint32_t seed : {1u, 77u, 123456u, 0xFFFFFFu}) {
+    town_seed = seed;
+    // The layout comes from the town's seed alone; the townspeople from the main generator,
+    // so that they differ between visits.
+    std::vector<std::array<int, 3>> earlier = visit(10);
+    std::memcpy(terrain_copy, grid_terrain, sizeof terrain_copy);
+    std::vector<std::array<int, 3>> people = visit(9);
     EXPECT_FALSE(random_quick_mode);
-    EXPECT_EQ(std::memcmp(state_before, random_state, sizeof state_before), 0);
+    EXPECT_EQ(std::memcmp(terrain_copy, grid_terrain, sizeof terrain_copy), 0) << seed;
+    EXPECT_FALSE(people.empty());
+    new_faces += people != earlier;
     EXPECT_EQ(level_feeling, 0);
     EXPECT_EQ(grid_terrain[player->row][player->col], TERRAIN_DOWN_STAIRCASE);
 
@@ -445,6 +499,7 @@ TEST_F(Town, LayoutFromTheSeedWithEveryShopReachable) {
       }
     for (int s = 0; s < 9; s++) EXPECT_EQ(entrances[s], 1) << "store " << s << " seed " << seed;
   }
+  EXPECT_GT(new_faces, 0);
 }
 
 }  // namespace

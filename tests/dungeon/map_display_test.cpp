@@ -9,7 +9,7 @@
 #include "dungeon/map_display.h"
 #include "dungeon/map_glyphs.h"
 #include "dungeon/town.h"
-#include "dungeon_fixture.h"
+#include "generation_fixture.h"
 #include "support/random.h"
 #include "terminal/memory_term.h"
 #include "testing/random_sequence.h"
@@ -18,12 +18,11 @@ namespace {
 
 constexpr uint8_t WHITE = 1, SLATE = 2, RED = 4, L_DARK = 8, L_SLATE = 9, YELLOW = 11, L_BLUE = 14;
 
-class MapDisplay : public DungeonTest {
+class MapDisplay : public PlacingTest {
  protected:
   memory_term memory;
   void SetUp() override {
-    DungeonTest::SetUp();
-    ASSERT_TRUE(shipped_level_data::load());
+    PlacingTest::SetUp();
     memory_term_init(&memory, 80, 24, 256);
     activate_term(&memory.term);
     clear_term();
@@ -32,6 +31,7 @@ class MapDisplay : public DungeonTest {
   void TearDown() override {
     memory_term_nuke(&memory);
     current_term = nullptr;
+    PlacingTest::TearDown();
   }
   // What the display shows for a grid of the panel.
   const memory_term_cell &shown(int y, int x) {

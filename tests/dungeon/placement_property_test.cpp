@@ -9,7 +9,6 @@
 #include "data_fixture.h"
 #include "generation_fixture.h"
 #include "objects/object.h"
-#include "objects/place_links.h"
 #include "support/random.h"
 #include "testing/random_sequence.h"
 
@@ -68,26 +67,8 @@ std::string check_placement() {
   return "";
 }
 
-// The rest of the object data that making objects needs (artifacts, ego items and the
-// allocation tables), loaded once beside the level data.
-bool load_object_making_data() {
-  static shipped_data_set files("placement", {DATA_FILE_ARTIFACT, DATA_FILE_EGO_ITEM}, SHIPPED_ALLOCATION_TABLES);
-  return shipped_level_data::load() && files.load();
-}
-
-class PlacementProperty : public DungeonTest {
+class PlacementProperty : public PlacingTest {
  protected:
-  void SetUp() override {
-    DungeonTest::SetUp();
-    ASSERT_TRUE(load_object_making_data());
-    allocate_object_list(game_limits->object_list_size);
-    link_objects();
-    link_object_placement();
-  }
-  void TearDown() override {
-    release_object_list();
-    reset_dungeon_links();
-  }
   void generate(uint32_t seed, int level_number) {
     random_quick_mode = false;
     random_index = 0;
@@ -121,7 +102,7 @@ TEST_F(PlacementProperty, TrapsDoorsAndPilesAreSoundOnGeneratedLevels) {
       gold += object_list[i].tval == TVAL_GOLD;
     }
   }
-  // The placement hooks were really used.
+  // Placement really happened.
   EXPECT_GT(traps, 300);
   EXPECT_GT(doors, 300);
   EXPECT_GT(objects - gold, 300);

@@ -5,7 +5,7 @@
 
 #include "data/monster_race.h"
 #include "testing/world/scoped_lists.h"
-#include "dungeon_fixture.h"
+#include "generation_fixture.h"
 #include "support/random.h"
 #include "testing/random_sequence.h"
 
@@ -158,7 +158,7 @@ int compare_with_reference(int radius, std::string *first) {
   return differences;
 }
 
-class View : public DungeonTest {};
+class View : public PlacingTest {};
 
 TEST_F(View, MatchesTheReferenceWithAWallAtEveryOffset) {
   player->light_radius = 3;  // sight radius 4

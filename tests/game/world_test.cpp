@@ -53,7 +53,7 @@ class WorldTest : public GameTest {
 // Turns at which the stores' stock turned over and their owners changed, with the store; the
 // turns at which the hunt failed.
 std::vector<std::pair<int, int>> turnovers, owner_changes;
-std::vector<int> quest_failures, wanderers;
+std::vector<int> quest_failures;
 
 // Every store carries marks that a turnover (the insults) or a new owner (the insults and the
 // closing turn) clears.
@@ -164,20 +164,45 @@ TEST_F(WorldTest, DawnAndDuskOnlyInTheTown) {
 }
 
 TEST_F(WorldTest, WanderingMonstersStayAwayFromThemedLevels) {
-  wanderers.clear();
-  dungeon_links.place_random_monster_away_from_player = [](int distance, bool asleep) {
-    EXPECT_EQ(distance, 25);
-    EXPECT_FALSE(asleep);
-    wanderers.push_back(game_turn);
-    return true;
-  };
+  // One race to draw from, which would start asleep if placed so; a level wide enough to
+  // hold grids more than 25 steps from the player.
+  make_monsters(0);
+  limits.monster_race_count = 2;
+  monster_race &race = fixture_races[1];
+  race.max_alive = 100;
+  race.hit_dice = race.hit_sides = 1;
+  race.alertness = 20;
+  race.level = 1;
+  alloc_entry rows[1] = {{1, 1, 100, 100, 100}};
+  alloc_entry *saved_table = monster_alloc_table;
+  const uint16_t saved_count = monster_alloc_count;
+  const int16_t saved_level = monster_generation_level;
+  monster_alloc_table = rows;
+  monster_alloc_count = 1;
+  monster_generation_level = 2;
+  make_empty_level(MAX_LEVEL_HEIGHT, MAX_LEVEL_WIDTH);
   player->level_number = 2;
+
+  // A themed level: none comes, even with the level not yet marked ready (when placement
+  // itself would turn newcomers away).
   level_feeling = 11;
+  level_ready = 0;
   run_turns(1, 20000);
-  EXPECT_TRUE(wanderers.empty());
+  EXPECT_EQ(live_monster_count, 0);
+  level_ready = 1;
   level_feeling = 10;
   run_turns(1, 20000);
-  EXPECT_FALSE(wanderers.empty());
+  EXPECT_GT(live_monster_count, 0);
+  for (int m = 1; m < monster_list_high_water; m++) {
+    const monster_record &monster = monster_list[m];
+    if (!monster.race) continue;
+    EXPECT_GT(grid_distance(monster.row, monster.col, player->row, player->col), 25) << m;
+    EXPECT_EQ(monster.sleep, 0) << m << " arrived asleep";
+  }
+
+  monster_alloc_table = saved_table;
+  monster_alloc_count = saved_count;
+  monster_generation_level = saved_level;
 }
 
 TEST_F(WorldTest, NoiseFadesToThePlayersOwn) {

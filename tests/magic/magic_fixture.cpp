@@ -144,7 +144,6 @@ void MagicWorld::SetUp() {
   allocate_object_list(limits.object_list_size);
   allocate_monster_list(limits.monster_list_size);
   link_objects();
-  link_monsters();
   for (object_record &slot : inventory_slots) clear_object_record(&slot);
   put_player_at_grid(PLAYER_ROW, PLAYER_COL);
   recompute_player_view();

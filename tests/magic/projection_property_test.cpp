@@ -24,7 +24,6 @@
 #include "monsters/monster_spells.h"
 #include "monsters/race_select.h"
 #include "objects/object.h"
-#include "objects/place_links.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "support/random.h"

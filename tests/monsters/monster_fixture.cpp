@@ -80,7 +80,6 @@ void MonsterWorld::SetUp() {
   reset_small_world_links(RACE_COUNT);
   init_object_list();
   init_monster_list();
-  link_monsters();
   ghost_bones_number = 0;
   multi_hued_monster_present = false;
 

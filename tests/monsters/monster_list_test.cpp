@@ -404,12 +404,12 @@ TEST_F(MonsterList, VaultMonsterTakesTheFloorObjectButNotGold) {
   int m = add(RACE_ORC, 4, 4);
   int floor_potion = place_object(KIND_POTION, 4, 4);
   ASSERT_NE(floor_potion, 0);
-  dungeon_links.monster_takes_floor_object(4, 4);
+  monster_takes_floor_object(4, 4);
   EXPECT_EQ(grid_object[4][4], 0);
   ASSERT_EQ(carried(m).size(), 1u);
   EXPECT_TRUE(object_list[carried(m).front()].state & OBJECT_STATE_VAULT_GUARDIAN);
   place_object(KIND_GOLD, 4, 4);
-  dungeon_links.monster_takes_floor_object(4, 4);
+  monster_takes_floor_object(4, 4);
   EXPECT_NE(grid_object[4][4], 0);
   EXPECT_EQ(carried(m).size(), 1u);
 }

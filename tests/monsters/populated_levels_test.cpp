@@ -1,5 +1,5 @@
-// Levels generated from the shipped data with the monster code linked: the monsters the
-// level code places obey the placement rules and the list stays consistent.
+// Levels generated from the shipped data: the monsters the level code places obey the
+// placement rules and the list stays consistent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,8 +36,6 @@ class PopulatedLevels : public ::testing::Test {
     reset_dungeon_links();
     init_object_list();
     init_monster_list();
-    link_objects();
-    link_monsters();
     race_filter_hook = nullptr;
     apply_race_filter_to_allocation();
   }

@@ -32,9 +32,9 @@ TEST_F(ObjectLinks, TheLevelSeesFloorPilesAndTheirMarks) {
   EXPECT_FALSE(view_level_object(0, &view));
   EXPECT_FALSE(view_level_object(static_cast<int16_t>(object_list_size), &view));
 
-  EXPECT_FALSE(dungeon_links.object_list_full());
+  EXPECT_FALSE(object_list_is_full());
   object_list_high_water = static_cast<int16_t>(object_list_size);
-  EXPECT_TRUE(dungeon_links.object_list_full());
+  EXPECT_TRUE(object_list_is_full());
   object_list_high_water = 3;
   delete_grid_pile(3, 3);
   EXPECT_EQ(live_object_count, 0);

@@ -91,10 +91,6 @@ void count_links(std::vector<link_entry> &out, std::vector<std::string> &missed)
   {
     census_of<dungeon_links_record> census("dungeon_links", dungeon_links, reset_dungeon_links, out);
     census.LINK(graphics_mode).LINK(bigtile_mode);
-    census.LINK(object_list_full);
-    census.LINK(place_random_object).LINK(place_random_gold).LINK(place_quest_artifact);
-    census.LINK(monster_list_full).LINK(place_random_monster_away_from_player);
-    census.LINK(place_random_monster_at).LINK(monster_takes_floor_object);
     finish(census);
   }
   {
