@@ -132,17 +132,27 @@ bool tval_is_armor(int tval) {
 }
 bool tval_is_weapon_or_ammo(int tval) { return tval >= TVAL_SHOT && tval <= TVAL_SWORD; }
 
+// A price worked out in 64 bits, held to what the gold counter can take.
+int32_t clamp_price(int64_t price) { return price > 2147483647 ? 2147483647 : static_cast<int32_t>(price); }
+
+// The item a service works on, chosen among those the filter admits; null when none is chosen.
+object_record *choose_service_object(bool (*filter)(const object_record *), const char *question,
+                                     const char *none, int modes) {
+  item_filter_hook = filter;
+  int item = 0;
+  if (!prompt_for_item(&item, question, none, modes)) return nullptr;
+  return object_for_item(item);
+}
+
 bool known_armor(const object_record *o) { return object_is_known(o) && tval_is_armor(o->tval); }
 bool known_weapon(const object_record *o) { return object_is_known(o) && tval_is_weapon_or_ammo(o->tval); }
 
 // 0-2: one more point of to-AC, to-hit or to-dam.
 void enchant_service(int service, int32_t price) {
-  item_filter_hook = service == SERVICE_ENCHANT_ARMOR ? known_armor : known_weapon;
-  int item = 0;
-  if (!prompt_for_item(&item, "どのアイテムを強化しますか? ", "強化できるアイテムがない。",
-                       ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK))
-    return;
-  object_record *o = object_for_item(item);
+  object_record *o =
+      choose_service_object(service == SERVICE_ENCHANT_ARMOR ? known_armor : known_weapon,
+                            "どのアイテムを強化しますか? ", "強化できるアイテムがない。",
+                            ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK);
   if (!o) return;
   int16_t &bonus = service == SERVICE_ENCHANT_ARMOR ? o->to_ac : service == SERVICE_ENCHANT_TO_HIT ? o->to_hit : o->to_dam;
   char name[OBJECT_NAME_SIZE];
@@ -156,7 +166,7 @@ void enchant_service(int service, int32_t price) {
   for (int k = 0; k < bonus; k++) p += 8 * p / 10;
   p *= o->number;
   if (o->artifact) p *= 2;
-  const int32_t cost = p > 2147483647 ? 2147483647 : static_cast<int32_t>(p);
+  const int32_t cost = clamp_price(p);
   if (player_cannot_afford(cost)) return;
   if (!ask_to_pay("$%d を支払って%sを強化しますか? ", cost, name)) return;
   pay(cost);
@@ -173,12 +183,10 @@ void enchant_service(int service, int32_t price) {
 
 // 3 and 4: an elemental brand on a melee weapon or on ammunition.
 void brand_service(int service, int32_t price) {
-  item_filter_hook = service == SERVICE_BRAND_WEAPON ? item_is_known_melee_weapon : item_is_known_ammo;
-  int item = 0;
-  if (!prompt_for_item(&item, "どのアイテムに属性を付与しますか? ", "属性を付与できるアイテムがない。",
-                       ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK))
-    return;
-  object_record *o = object_for_item(item);
+  object_record *o =
+      choose_service_object(service == SERVICE_BRAND_WEAPON ? item_is_known_melee_weapon : item_is_known_ammo,
+                            "どのアイテムに属性を付与しますか? ", "属性を付与できるアイテムがない。",
+                            ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK);
   if (!o) return;
   char name[OBJECT_NAME_SIZE];
   item_name(o, name, sizeof name);
@@ -188,7 +196,7 @@ void brand_service(int service, int32_t price) {
   }
   const bool ammo = o->tval >= TVAL_SHOT && o->tval <= TVAL_BOLT;
   const int64_t total = static_cast<int64_t>(ammo ? price / 20 : price) * o->number;
-  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  const int32_t cost = clamp_price(total);
   if (player_cannot_afford(cost)) return;
   if (!ask_to_pay("$%d を支払って%sに属性を付与しますか? ", cost, name)) return;
   int code;
@@ -204,12 +212,10 @@ void brand_service(int service, int32_t price) {
 
 // 5: a staff or wand recharged, or a rod's recharging finished.
 void recharge_service(int32_t price) {
-  item_filter_hook = item_is_rechargeable;
-  int item = 0;
-  if (!prompt_for_item(&item, "どのアイテムに魔力を充填しますか? ", "魔力を充填すべきアイテムがない。",
-                       ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK))
-    return;
-  object_record *o = object_for_item(item);
+  object_record *o =
+      choose_service_object(item_is_rechargeable,
+                            "どのアイテムに魔力を充填しますか? ", "魔力を充填すべきアイテムがない。",
+                            ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK);
   if (!o) return;
   char name[OBJECT_NAME_SIZE];
   item_name(o, name, sizeof name);
@@ -225,7 +231,7 @@ void recharge_service(int32_t price) {
     p *= o->pval + 1;
     if (o->number > 1) p *= o->number;
   }
-  const int32_t cost = p > 2147483647 ? 2147483647 : static_cast<int32_t>(p);
+  const int32_t cost = clamp_price(p);
   if (player_cannot_afford(cost)) return;
   if (!ask_to_pay("$%d を支払って%sに魔力を充填しますか? ", cost, name)) return;
   pay(cost);
@@ -324,15 +330,13 @@ void fireproof_service(int service, int32_t price) {
     return;
   }
   fireproof_tval = tval;
-  item_filter_hook = fireproof_candidate;
-  int item = 0;
-  if (!prompt_for_item(&item, "どの呪文書に耐火処理を施しますか? ", "耐火処理の必要な呪文書がない。",
-                       ITEM_PROMPT_PACK | ITEM_PROMPT_FLOOR))
-    return;
-  object_record *o = object_for_item(item);
+  object_record *o =
+      choose_service_object(fireproof_candidate,
+                            "どの呪文書に耐火処理を施しますか? ", "耐火処理の必要な呪文書がない。",
+                            ITEM_PROMPT_PACK | ITEM_PROMPT_FLOOR);
   if (!o) return;
   const int64_t total = static_cast<int64_t>(o->number) * (price + static_cast<int64_t>(object_kind_array[o->kind].cost) * 10);
-  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  const int32_t cost = clamp_price(total);
   char name[OBJECT_NAME_SIZE];
   item_name(o, name, sizeof name);
   if (player_cannot_afford(cost)) return;
@@ -351,16 +355,14 @@ void artifact_service(int32_t price) {
     print_message("何も起きなかった。");
     return;
   }
-  item_filter_hook = item_can_become_artifact;
-  int item = 0;
-  if (!prompt_for_item(&item, "どのアイテムをアーティファクトにしますか。", "アーティファクトにできるアイテムがない。",
-                       ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK))
-    return;
-  object_record *o = object_for_item(item);
+  object_record *o =
+      choose_service_object(item_can_become_artifact,
+                            "どのアイテムをアーティファクトにしますか。", "アーティファクトにできるアイテムがない。",
+                            ITEM_PROMPT_EQUIPMENT | ITEM_PROMPT_PACK);
   if (!o) return;
   const int32_t kind_cost = object_kind_array[o->kind].cost;
   const int64_t total = price + static_cast<int64_t>(kind_cost) * 50;
-  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  const int32_t cost = clamp_price(total);
   char name[OBJECT_NAME_SIZE];
   item_name(o, name, sizeof name);
   if (player_cannot_afford(cost)) return;
@@ -423,7 +425,7 @@ void dungeon_book_service(int service, int32_t price) {
   const int chosen = ask_letter_choice(count, "どの魔法書を購入しますか?");
   if (chosen < 0) return;
   const int64_t total = price + static_cast<int64_t>(object_kind_array[kinds[chosen]].cost) * 8;
-  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  const int32_t cost = clamp_price(total);
   object_record book;
   clear_object_record(&book);
   init_object_from_kind(&book, kinds[chosen]);
@@ -445,7 +447,7 @@ void probe_quest_monster_service(int32_t price) {
   const int race = q->race;
   const monster_race &r = monster_race_array[race];
   const int64_t total = price + static_cast<int64_t>(r.level) * 100;
-  const int32_t cost = total > 2147483647 ? 2147483647 : static_cast<int32_t>(total);
+  const int32_t cost = clamp_price(total);
   char name[128];
   copy_race_name(name, sizeof name, race);
   if (player_cannot_afford(cost)) return;
@@ -525,7 +527,7 @@ int32_t store_service_price(int service) {
     price = base * (adj - 100) / 100;
   }
   if (price < 0) price = 0;
-  return price > 2147483647 ? 2147483647 : static_cast<int32_t>(price);
+  return clamp_price(price);
 }
 
 bool player_cannot_afford(int32_t price) {
